@@ -1,0 +1,152 @@
+// Maps data-file names onto the data folder on disk, and reads and replaces files there.
+#include "platform/data_folder.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <system_error>
+
+#include "platform/cp1252.h"
+#include "platform/errors.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+fs::path g_folder = ".";
+
+[[noreturn]] void Refuse(std::string_view name, const char* reason) {
+  throw EDataNameError("data file name '" + Cp1252ToUtf8(name) + "' is refused: " + reason);
+}
+
+std::vector<std::string> SplitComponents(std::string_view name) {
+  if (name.empty()) Refuse(name, "it is empty");
+  if (name.find('\0') != std::string_view::npos) Refuse(name, "it holds a NUL byte");
+  if (name.find(':') != std::string_view::npos) Refuse(name, "it names a drive or stream");
+  if (name.front() == '\\' || name.front() == '/') Refuse(name, "it is an absolute path");
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  while (start <= name.size()) {
+    std::size_t stop = name.find_first_of("\\/", start);
+    if (stop == std::string_view::npos) stop = name.size();
+    std::string_view part = name.substr(start, stop - start);
+    if (part == "..") Refuse(name, "it leads out of the data folder");
+    if (part.empty() && stop != name.size()) Refuse(name, "it holds an empty folder name");
+    if (!part.empty() && part != ".") parts.emplace_back(part);
+    start = stop + 1;
+  }
+  if (parts.empty()) Refuse(name, "it names no file");
+  return parts;
+}
+
+// The entry of `dir` whose Windows-1252 name equals `component` without regard to ASCII case;
+// an exact match wins over others.
+fs::path MatchComponent(const fs::path& dir, const std::string& component) {
+  const std::string exact = Cp1252ToUtf8(component);
+  std::error_code error;
+  if (fs::exists(dir / exact, error)) return dir / exact;
+  std::vector<std::string> candidates;
+  for (fs::directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
+    const std::string disk = it->path().filename().string();
+    auto bytes = Utf8ToCp1252(disk);
+    if (bytes && AsciiEqualNoCase(*bytes, component)) candidates.push_back(disk);
+  }
+  if (candidates.empty()) return dir / exact;
+  std::sort(candidates.begin(), candidates.end());
+  return dir / candidates.front();
+}
+
+std::string Shown(std::string_view name) { return Cp1252ToUtf8(name); }
+}  // namespace
+
+void SetDataFolder(const fs::path& folder) { g_folder = folder; }
+
+const fs::path& DataFolder() { return g_folder; }
+
+fs::path ResolveDataName(std::string_view name) {
+  fs::path path = g_folder;
+  for (const std::string& component : SplitComponents(name)) path = MatchComponent(path, component);
+  return path;
+}
+
+bool DataFileExists(std::string_view name) {
+  std::error_code error;
+  return fs::is_regular_file(ResolveDataName(name), error);
+}
+
+std::vector<std::uint8_t> ReadDataFile(std::string_view name) {
+  const fs::path path = ResolveDataName(name);
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw EFileOpenError("cannot open file '" + Shown(name) + "': " + std::strerror(errno));
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) throw EFileOpenError("cannot read file '" + Shown(name) + "'");
+  return bytes;
+}
+
+namespace {
+[[noreturn]] void ThrowCreate(std::string_view name, int error) {
+  throw EFileCreateError("cannot create file '" + Shown(name) + "': " + std::strerror(error));
+}
+
+void WriteAll(int fd, const std::vector<std::uint8_t>& bytes, std::string_view name) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) ThrowCreate(name, errno);
+    done += static_cast<std::size_t>(written);
+  }
+}
+}  // namespace
+
+void WriteDataFile(std::string_view name, const std::vector<std::uint8_t>& bytes) {
+  const fs::path path = ResolveDataName(name);
+  std::error_code error;
+  fs::create_directories(path.parent_path(), error);
+  if (error) ThrowCreate(name, error.value());
+  std::string temp = (path.parent_path() / ("." + path.filename().string() + ".XXXXXX")).string();
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) ThrowCreate(name, errno);
+  try {
+    WriteAll(fd, bytes, name);
+    if (::fchmod(fd, 0644) != 0 || ::fsync(fd) != 0) ThrowCreate(name, errno);
+  } catch (...) {
+    ::close(fd);
+    ::unlink(temp.c_str());
+    throw;
+  }
+  if (::close(fd) != 0) {
+    const int saved = errno;
+    ::unlink(temp.c_str());
+    ThrowCreate(name, saved);
+  }
+  if (::rename(temp.c_str(), path.c_str()) != 0) {
+    const int saved = errno;
+    ::unlink(temp.c_str());
+    ThrowCreate(name, saved);
+  }
+}
+
+void DeleteDataFile(std::string_view name) {
+  std::error_code error;
+  fs::remove(ResolveDataName(name), error);
+}
+
+std::vector<std::string> ListDataFiles(std::string_view folder, std::string_view extension) {
+  std::vector<std::string> names;
+  std::error_code error;
+  const fs::path dir = ResolveDataName(folder);
+  for (fs::directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
+    if (!it->is_regular_file(error)) continue;
+    auto bytes = Utf8ToCp1252(it->path().filename().string());
+    if (!bytes || bytes->size() < extension.size()) continue;
+    if (!AsciiEqualNoCase(std::string_view(*bytes).substr(bytes->size() - extension.size()), extension)) continue;
+    names.push_back(*bytes);
+  }
+  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return AsciiLessNoCase(a, b); });
+  return names;
+}

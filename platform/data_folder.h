@@ -1,0 +1,34 @@
+// The data folder and its one name resolver. Data-file names are Windows-1252, relative,
+// separated by backslashes and compared without regard to ASCII letter case; on disk they are
+// UTF-8. A name that would leave the folder is refused with EDataNameError.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+void SetDataFolder(const std::filesystem::path& folder);
+const std::filesystem::path& DataFolder();
+
+// The path on disk of a data-file name: each component is matched case-insensitively against
+// what exists; components that do not exist yet keep the spelling given.
+std::filesystem::path ResolveDataName(std::string_view name);
+
+bool DataFileExists(std::string_view name);
+
+// EFileOpenError naming the file when it cannot be read.
+std::vector<std::uint8_t> ReadDataFile(std::string_view name);
+
+// Replaces the file atomically (temporary file beside it, flush, rename), creating missing
+// folders inside the data folder; EFileCreateError naming the file on failure.
+void WriteDataFile(std::string_view name, const std::vector<std::uint8_t>& bytes);
+
+// Removes the file if it exists.
+void DeleteDataFile(std::string_view name);
+
+// Names (Windows-1252, without folder) of the regular files in a data folder whose names end
+// with `extension` (letter case ignored), sorted; files whose names Windows-1252 cannot hold
+// are left out.
+std::vector<std::string> ListDataFiles(std::string_view folder, std::string_view extension);
