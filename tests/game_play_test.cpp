@@ -1,0 +1,1 @@
+#include "tests/rules_fixture.h"
