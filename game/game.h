@@ -163,6 +163,7 @@ struct TRuleHooks {
   std::function<void()> MarkAllowancesForRedraw;
   std::function<void()> ClearPressedButton;
   std::function<void(bool tileSet, bool board)> ReloadAssets;  // a restored game's tile set / board
+  std::function<void(const std::string&)> ReportError;  // a damaged file that play goes on without
 };
 
 extern TRuleHooks Hooks;
