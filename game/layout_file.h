@@ -7,7 +7,14 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/errors.h"
 #include "platform/memory_stream.h"
+
+// A layout file that cannot be played: its message names the file and what is wrong with it.
+class ELayoutError : public EPlatformError {
+ public:
+  using EPlatformError::EPlatformError;
+};
 
 struct TLayoutPosition {
   std::uint8_t X = 0, Y = 0, Layer = 0;
@@ -24,7 +31,7 @@ struct TLayoutFile {
 std::string LayoutProblem(const TLayoutFile& layout);
 
 // Reads the plain bytes of a layout file and checks it; a short, overlong or unplayable file
-// raises an EPlatformError whose message names `name` and the reason.
+// raises an ELayoutError whose message names `name` and the reason.
 TLayoutFile ParseLayoutFile(const TMemoryStream& plain, std::string_view name);
 
 // The plain bytes of a layout file.
