@@ -12,7 +12,7 @@ bool OnBoard(int i) { return Game.Tiles[i].Face > 0; }
 
 // Keeps ChangeSnapshot in step with the highlighted flag and lists the tiles whose flag changed;
 // removed tiles are neither listed nor updated.
-void TrackChanges(std::uint8_t TTile::* flag, bool initial) {
+void TrackChanges(std::uint8_t TTile::*flag, bool initial) {
   Game.ChangedCount = 0;
   for (int i = 1; i <= Game.TileCount; ++i) {
     const std::uint8_t value = Game.Tiles[i].*flag;

@@ -35,8 +35,7 @@ std::string OverlapProblem(const TLayoutFile& layout) {
     const TLayoutPosition& p = layout.Positions[n];
     for (int q = 0; q < 4; ++q) {
       std::uint16_t& cell = owner[p.Layer][p.Y + q / 2][p.X + q % 2];
-      if (cell != 0)
-        return PositionText(n, p) + " shares a cell with tile " + std::to_string(cell);
+      if (cell != 0) return PositionText(n, p) + " shares a cell with tile " + std::to_string(cell);
       cell = static_cast<std::uint16_t>(n + 1);
     }
   }
