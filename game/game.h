@@ -222,6 +222,7 @@ void SaveLastGame();
 void RestoreLastGame();
 
 // Selection, matching and undo.
+bool HasFreePartner(int tile);  // a free tile of the board could be paired with the tile
 void FindHoverTile(const THitMetrics& metrics);
 void ClickTile();
 void TryMatch();
