@@ -71,8 +71,8 @@ void RemovePair(int first, int second) {
   Game.LastActionAt = Game.GameClock;
   Game.LastMatchAt = Game.GameClock;
   // Without animations the no-move check need not wait for the pair to slide away.
-  Game.SettleAt = Game.NoAnimations ? CheckedSub<std::uint32_t>(Game.GameClock, kSettleMs, "SettleAt")
-                                    : Game.GameClock;
+  Game.SettleAt = !Game.NoAnimations ? Game.GameClock
+                  : Game.GameClock > kSettleMs ? Game.GameClock - kSettleMs : 0;
   Game.ScoreTickAt = Game.GameClock;
 }
 
