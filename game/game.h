@@ -133,7 +133,8 @@ struct TGameModel {
 
   // Records of the layout in play and of the layout the game menu shows: [variant][assist mode].
   std::array<std::array<std::uint16_t, kAssistModes>, kVariants> RecordScores{}, ShownScores{};
-  std::array<std::array<std::string, kAssistModes>, kVariants> RecordNames{}, ShownNames{};
+  // Strings start empty on their own; an explicit {} here crashes clang 14.
+  std::array<std::array<std::string, kAssistModes>, kVariants> RecordNames, ShownNames;
   std::string RecordsLayout;  // the layout whose records RecordScores holds
   bool NewRecord = false;
 
