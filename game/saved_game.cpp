@@ -135,10 +135,9 @@ void CheckConsistency(const TSavedGame& saved) {
   std::set<int> undone;
   for (std::size_t j = 0; j < saved.Moves.size(); ++j) {
     for (const int i : {saved.Moves[j].First, saved.Moves[j].Second}) {
-      if (!removed(i) || !undone.insert(i).second) {
-        Damaged("move " + std::to_string(j + 1) + " names tile " + std::to_string(i) +
-                ", which is on the board or taken back twice");
-      }
+      const std::string move = "move " + std::to_string(j + 1) + " names tile " + std::to_string(i);
+      if (!removed(i)) Damaged(move + ", which is on the board");
+      if (!undone.insert(i).second) Damaged(move + " a second time");
     }
   }
   for (const int i : {saved.Selection, saved.Hint1, saved.Hint2}) {

@@ -171,7 +171,9 @@ void TimeBarTick() {
   if (p == 0 && Game.ScreenMode == ModePlaying) EndGame(Game.TilesLeft > 0);
   const std::uint8_t shown = Game.ShownPercent;
   if (p == shown) return;
-  if (shown > kClockWarningPercent && p <= kClockWarningPercent && !ClockPlaying()) {
+  // A game that has just run out of time stays silent; its end stopped the clock already.
+  const bool running = Game.ScreenMode != ModeGameOver;
+  if (shown > kClockWarningPercent && p <= kClockWarningPercent && running && !ClockPlaying()) {
     PlayEffect("Clock");
   } else if (shown <= kClockWarningPercent && p > kClockWarningPercent && ClockPlaying()) {
     if (Hooks.StopEffect) Hooks.StopEffect("Clock");
