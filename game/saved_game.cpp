@@ -4,12 +4,12 @@
 #include <cstdlib>
 #include <optional>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "datafiles/u_Encrypt.h"
 #include "game/game.h"
 #include "game/layout_file.h"
-#include "platform/checked.h"
-#include "platform/cp1252.h"
 #include "platform/data_folder.h"
 #include "platform/number_text.h"
 #include "platform/string_list.h"

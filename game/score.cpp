@@ -31,8 +31,8 @@ constexpr std::array<TLevelSettings, 3> kLevels{{
 
 enum : int { ModeStandard = 0, ModeTimed = 1, ModeHidden = 2 };
 
-using TRecordScores = decltype(TGameModel::RecordScores);
-using TRecordNames = decltype(TGameModel::RecordNames);
+using TRecordScores = std::array<std::array<std::uint16_t, kAssistModes>, kVariants>;
+using TRecordNames = std::array<std::array<std::string, kAssistModes>, kVariants>;
 
 // Time since a stamp; a stamp ahead of the clock counts as now.
 std::uint32_t Since(std::uint32_t stamp) {
@@ -184,7 +184,7 @@ void TimeBarTick() {
 
 void LoadRecords(const std::string& name, bool inPlay) {
   TRecordScores scores{};
-  TRecordNames names{};
+  TRecordNames names;  // clang 14 cannot value-initialise nested arrays of strings
   const std::string file = RecordFileName(name);
   try {
     if (DataFileExists(file)) {
@@ -196,8 +196,8 @@ void LoadRecords(const std::string& name, bool inPlay) {
     throw;
   } catch (const EPlatformError& e) {
     // A damaged table counts as empty for play; the file stays until a record replaces it.
-    scores = {};
-    names = {};
+    scores = TRecordScores();
+    names = TRecordNames();
     if (Hooks.ReportError) {
       Hooks.ReportError("record file '" + Cp1252ToUtf8(file) + "' is damaged and was ignored: " +
                         e.what());
