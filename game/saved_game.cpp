@@ -107,7 +107,8 @@ void ReadSettingsAndClocks(TLineReader& in, TSavedGame& saved) {
   // The clock restarts at the elapsed time + 1 ms, and the deadline lies the remainder beyond.
   const auto elapsed = in.Number<std::uint32_t>("elapsed time", 0, UINT32_MAX - 1);
   saved.GameClock = elapsed + 1;
-  const auto remaining = in.Number<std::uint32_t>("remaining time", 0, UINT32_MAX - saved.GameClock);
+  const auto remaining =
+      in.Number<std::uint32_t>("remaining time", 0, UINT32_MAX - saved.GameClock);
   saved.Deadline = saved.GameClock + remaining;
   saved.Selection = in.Number<std::uint16_t>("selected tile", 0, count);
   saved.Hint1 = in.Number<std::uint16_t>("hinted tile", 0, count);
@@ -129,7 +130,8 @@ void CheckConsistency(const TSavedGame& saved) {
     const int face = std::abs(saved.Tiles[n].Face);
     const std::string tile = "tile " + std::to_string(n + 1);
     if (sumTen && face > 27) Damaged(tile + " has a face that the sum-of-ten rule does not deal");
-    if (saved.Tiles[n].Group != GroupOfFace(face, sumTen)) Damaged(tile + " has the group of another face");
+    if (saved.Tiles[n].Group != GroupOfFace(face, sumTen))
+      Damaged(tile + " has the group of another face");
   }
   const auto removed = [&](int i) { return saved.Tiles[i - 1].Face < 0; };
   std::set<int> undone;
@@ -141,7 +143,8 @@ void CheckConsistency(const TSavedGame& saved) {
     }
   }
   for (const int i : {saved.Selection, saved.Hint1, saved.Hint2}) {
-    if (i != 0 && removed(i)) Damaged("the selection or hint names removed tile " + std::to_string(i));
+    if (i != 0 && removed(i))
+      Damaged("the selection or hint names removed tile " + std::to_string(i));
   }
 }
 
@@ -211,7 +214,8 @@ void TakeOverHistory(const TSavedGame& saved) {
 
 void ApplySavedGame(const TSavedGame& saved) {
   ClearGrid();
-  const bool newTileSet = saved.TileSetName != Game.TileSetName || saved.TileStyle != Game.TileStyle;
+  const bool newTileSet =
+      saved.TileSetName != Game.TileSetName || saved.TileStyle != Game.TileStyle;
   const bool newBoard = newTileSet || saved.BoardName != Game.BoardName;
   Game.TileSetName = saved.TileSetName;
   Game.BoardName = saved.BoardName;

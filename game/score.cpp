@@ -58,7 +58,8 @@ void ReadRecordLines(const TStringList& lines, TRecordScores& scores, TRecordNam
     for (int m = 0; m < kAssistModes; ++m, k += 2) {
       const std::string what = "record line " + std::to_string(k + 1);
       scores[v][m] = ParseNumber<std::uint16_t>(lines.At(k, what), 0, 65535, what);
-      names[v][m] = lines.At(k + 1, "record line " + std::to_string(k + 2)).substr(0, kMaxNameBytes);
+      names[v][m] =
+          lines.At(k + 1, "record line " + std::to_string(k + 2)).substr(0, kMaxNameBytes);
     }
   }
 }
@@ -97,7 +98,9 @@ void ApplyVariant() {
   Game.HiddenFaces = mode == ModeHidden;
 }
 
-void ApplyAssistMode() { Game.AssistMode = Game.ShowPlayableTiles ? 2 : Game.ShowFreeTiles ? 1 : 0; }
+void ApplyAssistMode() {
+  Game.AssistMode = Game.ShowPlayableTiles ? 2 : Game.ShowFreeTiles ? 1 : 0;
+}
 
 std::uint8_t VariantFromOptions(int level, bool timed, bool hiddenFaces, bool sumTen) {
   CheckedRange<int>(level, 0, 2, "level");
@@ -143,9 +146,10 @@ void AnimateScore() {
   if (Game.DisplayedScore == Game.Score || elapsed < 10) return;
   const long long step = elapsed / 10;
   const long long shown = Game.DisplayedScore;
-  Game.DisplayedScore = Game.Score < Game.DisplayedScore
-                            ? static_cast<std::int32_t>(std::max<long long>(shown - step, Game.Score))
-                            : static_cast<std::int32_t>(std::min<long long>(shown + step, Game.Score));
+  Game.DisplayedScore =
+      Game.Score < Game.DisplayedScore
+          ? static_cast<std::int32_t>(std::max<long long>(shown - step, Game.Score))
+          : static_cast<std::int32_t>(std::min<long long>(shown + step, Game.Score));
   Game.ScoreTickAt = Game.GameClock;
 }
 
@@ -155,8 +159,9 @@ void SecondTick() {
     TimeBarTick();
     return;
   }
-  // The clock shows at most 65535 s; the decay has long reached 0 by then.
-  const auto s = static_cast<std::uint16_t>(std::min<std::uint32_t>(Since(Game.GameStartedAt) / 1000, 65535));
+  // The clock shows at most 65535 s (over 18 hours) and then stands still.
+  const auto s =
+      static_cast<std::uint16_t>(std::min<std::uint32_t>(Since(Game.GameStartedAt) / 1000, 65535));
   if (s == Game.ShownSecond) return;
   if (Hooks.ShowElapsed) Hooks.ShowElapsed(s);
   Game.ShownSecond = s;
@@ -166,7 +171,8 @@ void SecondTick() {
 void TimeBarTick() {
   std::uint8_t p = 0;
   if (Game.Deadline > Game.GameClock) {
-    p = static_cast<std::uint8_t>(std::min<std::uint32_t>((Game.Deadline - Game.GameClock) / 1000 * 100 / 120, 100));
+    p = static_cast<std::uint8_t>(
+        std::min<std::uint32_t>((Game.Deadline - Game.GameClock) / 1000 * 100 / 120, 100));
   }
   if (p == 0 && Game.ScreenMode == ModePlaying) EndGame(Game.TilesLeft > 0);
   const std::uint8_t shown = Game.ShownPercent;
@@ -199,8 +205,8 @@ void LoadRecords(const std::string& name, bool inPlay) {
     scores = TRecordScores();
     names = TRecordNames();
     if (Hooks.ReportError) {
-      Hooks.ReportError("record file '" + Cp1252ToUtf8(file) + "' is damaged and was ignored: " +
-                        e.what());
+      Hooks.ReportError("record file '" + Cp1252ToUtf8(file) +
+                        "' is damaged and was ignored: " + e.what());
     }
   }
   Game.ShownScores = scores;
@@ -224,8 +230,8 @@ void SaveRecords() {
 
 void ShiftRunningStamps(std::uint32_t pause) {
   const std::array<std::uint32_t*, 8> stamps{
-      &Game.GameStartedAt, &Game.Deadline,     &Game.LastMatchAt,  &Game.SettleAt,
-      &Game.SpeedShownAt,  &Game.ScoreTickAt,  &Game.LastActionAt, &Game.HintShownAt};
+      &Game.GameStartedAt, &Game.Deadline,    &Game.LastMatchAt,  &Game.SettleAt,
+      &Game.SpeedShownAt,  &Game.ScoreTickAt, &Game.LastActionAt, &Game.HintShownAt};
   // An untimed game's deadline is not running.
   const bool timed = Game.Timed();
   std::array<std::uint32_t, 8> shifted{};

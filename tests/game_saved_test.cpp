@@ -286,7 +286,8 @@ TEST_F(SavedGameTest, DamagedFileIsDroppedAndTheFreshDealStays) {
          l[TileLine(2, 2)] = l[TileLine(1, 2)];
        },
        "shares a cell"},
-      {"group of another face", [](auto& l) { l[TileLine(5, 4)] = l[TileLine(5, 4)] == "1" ? "2" : "1"; },
+      {"group of another face",
+       [](auto& l) { l[TileLine(5, 4)] = l[TileLine(5, 4)] == "1" ? "2" : "1"; },
        "group of another face"},
       {"group 35", [](auto& l) { l[TileLine(5, 4)] = "35"; }, "tile 5 group"},
       {"more moves than pairs", [](auto& l) { l[kMoveCountLine] = "7"; }, "move count"},
@@ -299,11 +300,13 @@ TEST_F(SavedGameTest, DamagedFileIsDroppedAndTheFreshDealStays) {
       {"variant 18", [](auto& l) { l[kK + 4] = "18"; }, "variant"},
       {"sum of ten with faces it never deals", [](auto& l) { l[kK + 4] = "13"; }, "sum-of-ten"},
       {"elapsed time beyond the clock", [](auto& l) { l[kK + 5] = "4294967295"; }, "elapsed time"},
-      {"remaining time beyond the clock", [](auto& l) { l[kK + 6] = "4294967295"; }, "remaining time"},
+      {"remaining time beyond the clock", [](auto& l) { l[kK + 6] = "4294967295"; },
+       "remaining time"},
       {"selection beyond the tiles", [](auto& l) { l[kK + 7] = "13"; }, "selected tile"},
       {"hint on a removed tile", [firstTaken](auto& l) { l[kK + 8] = firstTaken; }, "removed tile"},
       {"flag not a flag", [](auto& l) { l[kK + 10] = "maybe"; }, "no partner"},
-      {"layout outside the data folder", [](auto& l) { l[4] = "..\\..\\etc\\x"; }, "out of the data folder"},
+      {"layout outside the data folder", [](auto& l) { l[4] = "..\\..\\etc\\x"; },
+       "out of the data folder"},
   };
   NewGame();
   const auto fresh = State();

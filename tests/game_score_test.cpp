@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "datafiles/u_Encrypt.h"
-#include "platform/errors.h"
 #include "platform/data_folder.h"
+#include "platform/errors.h"
 #include "platform/string_list.h"
 #include "tests/rules_fixture.h"
 
@@ -32,8 +32,9 @@ struct TLevelRow {
   bool AutoHint, StuckWarning;
   int Normal, Speed, SuperSpeed;
 };
-const TLevelRow kLevelRows[3] = {
-    {4, 4, true, false, 50, 75, 100}, {3, 4, false, true, 30, 45, 60}, {3, 3, false, false, 20, 30, 40}};
+const TLevelRow kLevelRows[3] = {{4, 4, true, false, 50, 75, 100},
+                                 {3, 4, false, true, 30, 45, 60},
+                                 {3, 3, false, false, 20, 30, 40}};
 
 TEST(VariantTest, EveryCodeDerivesItsSettings) {
   for (const TVariantCase& c : AllVariants()) {
@@ -70,7 +71,8 @@ TEST(VariantTest, AssistModeAndStartScore) {
     bool Free, Playable;
     int Mode;
   };
-  for (const Case c : {Case{false, false, 0}, Case{true, false, 1}, Case{false, true, 2}, Case{true, true, 2}}) {
+  for (const Case c :
+       {Case{false, false, 0}, Case{true, false, 1}, Case{false, true, 2}, Case{true, true, 2}}) {
     Game.ShowFreeTiles = c.Free;
     Game.ShowPlayableTiles = c.Playable;
     ApplyAssistMode();
@@ -79,8 +81,8 @@ TEST(VariantTest, AssistModeAndStartScore) {
   struct ScoreCase {
     int Code, Score;
   };
-  for (const ScoreCase c : {ScoreCase{0, 1000}, ScoreCase{4, 0}, ScoreCase{7, 10000}, ScoreCase{15, 10000},
-                            ScoreCase{12, 0}, ScoreCase{11, 1000}}) {
+  for (const ScoreCase c : {ScoreCase{0, 1000}, ScoreCase{4, 0}, ScoreCase{7, 10000},
+                            ScoreCase{15, 10000}, ScoreCase{12, 0}, ScoreCase{11, 1000}}) {
     Game.VariantCode = static_cast<std::uint8_t>(c.Code);
     ApplyVariant();
     Game.DisplayedScore = -1;
@@ -128,9 +130,9 @@ TEST_F(ScoreTest, SpeedSeriesAwards) {
     const char* Effect;
   };
   // The first removal of a deal is normal however quick; 3000 ms is still fast, 3001 is not.
-  const std::vector<Step> steps = {{100, 20, ""},       {3000, 50, "Speed"},  {3000, 100, "SSpeed"},
-                                   {10, 100, "SSpeed"}, {3001, 20, ""},       {2999, 50, "Speed"},
-                                   {1, 100, "SSpeed"},  {50000, 20, ""},      {3000, 50, "Speed"}};
+  const std::vector<Step> steps = {{100, 20, ""},       {3000, 50, "Speed"}, {3000, 100, "SSpeed"},
+                                   {10, 100, "SSpeed"}, {3001, 20, ""},      {2999, 50, "Speed"},
+                                   {1, 100, "SSpeed"},  {50000, 20, ""},     {3000, 50, "Speed"}};
   std::uint32_t clock = 10000;
   for (std::size_t n = 0; n < steps.size(); ++n) {
     SCOPED_TRACE("removal " + std::to_string(n + 1));
@@ -138,7 +140,8 @@ TEST_F(ScoreTest, SpeedSeriesAwards) {
     clock += steps[n].Gap;
     EXPECT_EQ(RemoveAt(clock), steps[n].Points);
     const bool speed = steps[n].Points != 20;
-    EXPECT_EQ(Effects, speed ? std::vector<std::string>{steps[n].Effect} : std::vector<std::string>{});
+    EXPECT_EQ(Effects,
+              speed ? std::vector<std::string>{steps[n].Effect} : std::vector<std::string>{});
     EXPECT_EQ(Game.SpeedLabelTile, speed ? 7 : 0);
     if (speed) {
       EXPECT_EQ(Game.SpeedShownAt, clock);
@@ -321,9 +324,11 @@ TEST_F(ScoreTest, PauseMovesOnlyTheRunningStamps) {
     SCOPED_TRACE(timed ? "timed" : "untimed");
     Game.VariantCode = timed ? 3 : 0;
     ApplyVariant();
-    std::uint32_t* moved[] = {&Game.GameStartedAt, &Game.LastMatchAt, &Game.SettleAt, &Game.SpeedShownAt,
-                              &Game.ScoreTickAt,   &Game.LastActionAt, &Game.HintShownAt};
-    std::uint32_t* kept[] = {&Game.PausedAt, &Game.GameEndedAt, &Game.AnimStartedAt, &Game.HoverChangedAt};
+    std::uint32_t* moved[] = {&Game.GameStartedAt, &Game.LastMatchAt, &Game.SettleAt,
+                              &Game.SpeedShownAt,  &Game.ScoreTickAt, &Game.LastActionAt,
+                              &Game.HintShownAt};
+    std::uint32_t* kept[] = {&Game.PausedAt, &Game.GameEndedAt, &Game.AnimStartedAt,
+                             &Game.HoverChangedAt};
     std::uint32_t value = 100;
     for (std::uint32_t* stamp : moved) *stamp = value += 7;
     for (std::uint32_t* stamp : kept) *stamp = value += 7;
