@@ -102,5 +102,7 @@ class TBitmap32 {
   std::vector<TColor32> FPixels;
 };
 
-// The largest width or height a bitmap may have; pictures beyond it are refused as damaged.
+// The largest width or height a bitmap may have, and the most pixels a decoded picture may have;
+// picture files beyond them are refused as damaged.
 constexpr int kMaxBitmapSide = 16384;
+constexpr long long kMaxPicturePixels = 1LL << 24;

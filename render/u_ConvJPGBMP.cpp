@@ -1,1 +1,99 @@
-// (being written)
+// JPEG decoding through libjpeg, with an error handler that returns to us instead of ending the
+// program, and the conversion of a JPEG buffer into a 24-bit BMP buffer.
+#include "render/u_ConvJPGBMP.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <memory>
+
+#include <jpeglib.h>
+
+#include "platform/errors.h"
+#include "render/bmp_file.h"
+
+namespace {
+
+struct TJpegErrors {
+  jpeg_error_mgr Manager;
+  std::jmp_buf Jump;
+  char Message[JMSG_LENGTH_MAX] = "";
+};
+
+// Fatal errors jump back to DecodeJpeg; libjpeg's own handler would end the program.
+[[noreturn]] void JumpOnError(j_common_ptr info) {
+  auto* errors = reinterpret_cast<TJpegErrors*>(info->err);
+  (*info->err->format_message)(info, errors->Message);
+  std::longjmp(errors->Jump, 1);
+}
+
+// Warnings (damaged data that libjpeg would patch over, a premature end) are counted and kept
+// for the error; trace messages are dropped.
+void KeepWarning(j_common_ptr info, int level) {
+  if (level >= 0) return;
+  auto* errors = reinterpret_cast<TJpegErrors*>(info->err);
+  if (info->err->num_warnings++ == 0) (*info->err->format_message)(info, errors->Message);
+}
+
+// Heap-held so that nothing the jump returns to lives in a register of DecodeJpeg's frame.
+struct TJpegDecoder {
+  jpeg_decompress_struct Info{};
+  TJpegErrors Errors;
+  TJpegDecoder() {
+    Info.err = jpeg_std_error(&Errors.Manager);
+    Errors.Manager.error_exit = JumpOnError;
+    Errors.Manager.emit_message = KeepWarning;
+    jpeg_create_decompress(&Info);
+  }
+  ~TJpegDecoder() { jpeg_destroy_decompress(&Info); }
+  TJpegDecoder(const TJpegDecoder&) = delete;
+  TJpegDecoder& operator=(const TJpegDecoder&) = delete;
+};
+
+[[noreturn]] void Refuse(const std::string& fileName, const std::string& what) {
+  throw EConvertError(fileName + ": damaged JPEG picture (" + what + ")");
+}
+
+void ReadPixels(jpeg_decompress_struct& info, TBitmap32& bitmap) {
+  std::vector<JSAMPLE> row(static_cast<std::size_t>(info.output_width) * 3);
+  JSAMPROW rows[1] = {row.data()};
+  while (info.output_scanline < info.output_height) {
+    const int y = static_cast<int>(info.output_scanline);
+    if (jpeg_read_scanlines(&info, rows, 1) != 1) break;
+    TColor32* out = bitmap.PixelPtr(0, y);
+    for (int x = 0; x < bitmap.Width(); ++x) {
+      out[x] = Color32(row[x * 3], row[x * 3 + 1], row[x * 3 + 2]);
+    }
+  }
+}
+
+void DecodeJpeg(const std::uint8_t* data, std::size_t size, const std::string& fileName,
+                TBitmap32& bitmap) {
+  if (size == 0) Refuse(fileName, "empty");
+  const auto decoder = std::make_unique<TJpegDecoder>();
+  jpeg_decompress_struct& info = decoder->Info;
+  if (setjmp(decoder->Errors.Jump) != 0) Refuse(fileName, decoder->Errors.Message);
+  jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
+  jpeg_read_header(&info, TRUE);
+  const long long width = info.image_width, height = info.image_height;
+  if (width > kMaxBitmapSide || height > kMaxBitmapSide || width * height > kMaxPicturePixels) {
+    Refuse(fileName, "size " + std::to_string(width) + " x " + std::to_string(height));
+  }
+  info.out_color_space = JCS_RGB;
+  jpeg_start_decompress(&info);
+  bitmap.SetSize(static_cast<int>(info.output_width), static_cast<int>(info.output_height));
+  ReadPixels(info, bitmap);
+  jpeg_finish_decompress(&info);
+  if (decoder->Errors.Manager.num_warnings > 0) Refuse(fileName, decoder->Errors.Message);
+}
+
+}  // namespace
+
+bool ConvertJpegStream(TMemoryStream& buffer, const std::string& fileName) {
+  TBitmap32 picture;
+  const std::size_t start = buffer.Position > buffer.Size() ? buffer.Size() : buffer.Position;
+  DecodeJpeg(buffer.Bytes.data() + start, buffer.Size() - start, fileName, picture);
+  buffer.Clear();
+  SaveBmpStream(picture, buffer, 24);
+  buffer.Position = 0;
+  return true;
+}
