@@ -184,6 +184,8 @@ void PlaceTile(int i);
 void RemoveTile(int i);
 void PutBackTile(int i);
 void RestoreAllTiles();
+// Writes the cells of tiles 1..TileCount (by the sign of their faces) and sets the layout bounds.
+void PlaceAllTiles();
 int GroupOfFace(int face, bool sumTen);
 bool TilesMatch(int a, int b);
 

@@ -26,19 +26,14 @@ TLayoutFile ReadLayout(const std::string& name) {
 void InstallLayout(const std::string& name, const TLayoutFile& layout) {
   ClearGrid();
   Game.TileCount = static_cast<std::uint16_t>(layout.Positions.size());
-  Game.MaxLayer = 0;
-  Game.MinX = 127, Game.MaxX = -1, Game.MinY = 127, Game.MaxY = -1;
   for (int i = 1; i <= Game.TileCount; ++i) {
     const TLayoutPosition& p = layout.Positions[static_cast<std::size_t>(i - 1)];
     TTile& t = Game.Tiles[i];
     t.X = static_cast<std::int8_t>(p.X);
     t.Y = static_cast<std::int8_t>(p.Y);
     t.Layer = static_cast<std::int8_t>(p.Layer);
-    PlaceTile(i);
-    Game.MaxLayer = std::max(Game.MaxLayer, p.Layer);
-    Game.MinX = std::min(Game.MinX, t.X), Game.MaxX = std::max(Game.MaxX, t.X);
-    Game.MinY = std::min(Game.MinY, t.Y), Game.MaxY = std::max(Game.MaxY, t.Y);
   }
+  PlaceAllTiles();
   Game.MinStartMoves = layout.MinStartMoves;
   Game.LayoutName = name;
 }

@@ -1,5 +1,6 @@
 // The one game model and hook set of the program, and the operations on the tile table and the
 // occupancy grid: placing, removing and putting back tiles, and the match groups of faces.
+#include <algorithm>
 #include <cstdlib>
 
 #include "game/game.h"
@@ -50,6 +51,18 @@ void PlaceTile(int i) { WriteCells(i, Game.Tiles[i].Face < 0 ? -1 : 1); }
 void RemoveTile(int i) { SetTileSign(i, -1); }
 
 void PutBackTile(int i) { SetTileSign(i, 1); }
+
+void PlaceAllTiles() {
+  Game.MaxLayer = 0;
+  Game.MinX = 127, Game.MaxX = -1, Game.MinY = 127, Game.MaxY = -1;
+  for (int i = 1; i <= Game.TileCount; ++i) {
+    const TTile& t = Game.Tiles[i];
+    PlaceTile(i);
+    Game.MaxLayer = std::max(Game.MaxLayer, static_cast<std::uint8_t>(t.Layer));
+    Game.MinX = std::min(Game.MinX, t.X), Game.MaxX = std::max(Game.MaxX, t.X);
+    Game.MinY = std::min(Game.MinY, t.Y), Game.MaxY = std::max(Game.MaxY, t.Y);
+  }
+}
 
 void RestoreAllTiles() {
   for (int i = 1; i <= Game.TileCount; ++i) PutBackTile(i);

@@ -189,18 +189,12 @@ std::optional<TSavedGame> LoadSavedGame() {
 
 void TakeOverTilesAndBounds(const TSavedGame& saved) {
   Game.TileCount = static_cast<std::uint16_t>(saved.Tiles.size());
-  Game.MaxLayer = 0;
-  Game.MaxX = Game.MaxY = -1;
-  Game.MinX = Game.MinY = 127;
   for (int i = 1; i <= Game.TileCount; ++i) {
     const TSavedTile& s = saved.Tiles[i - 1];
     TTile& t = Game.Tiles[i];
     t.Face = s.Face, t.X = s.X, t.Y = s.Y, t.Layer = s.Layer, t.Group = s.Group;
-    PlaceTile(i);
-    Game.MaxLayer = std::max(Game.MaxLayer, static_cast<std::uint8_t>(t.Layer));
-    Game.MinX = std::min(Game.MinX, t.X), Game.MaxX = std::max(Game.MaxX, t.X);
-    Game.MinY = std::min(Game.MinY, t.Y), Game.MaxY = std::max(Game.MaxY, t.Y);
   }
+  PlaceAllTiles();
 }
 
 void TakeOverHistory(const TSavedGame& saved) {

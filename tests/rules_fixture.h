@@ -41,8 +41,6 @@ class RulesTest : public ::testing::Test {
   void Place(const std::vector<TPlacedTile>& tiles, bool refresh = true) {
     ClearGrid();
     Game.TileCount = static_cast<std::uint16_t>(tiles.size());
-    Game.MaxLayer = 0;
-    Game.MinX = 127, Game.MaxX = -1, Game.MinY = 127, Game.MaxY = -1;
     for (std::size_t n = 0; n < tiles.size(); ++n) {
       const int i = static_cast<int>(n) + 1;
       TTile& t = Game.Tiles[i];
@@ -51,11 +49,8 @@ class RulesTest : public ::testing::Test {
       t.Layer = static_cast<std::int8_t>(tiles[n].Layer);
       t.Face = static_cast<std::int8_t>(tiles[n].Face);
       t.Group = static_cast<std::int8_t>(GroupOfFace(std::abs(tiles[n].Face), Game.SumTen));
-      PlaceTile(i);
-      Game.MaxLayer = std::max<std::uint8_t>(Game.MaxLayer, static_cast<std::uint8_t>(t.Layer));
-      Game.MinX = std::min(Game.MinX, t.X), Game.MaxX = std::max(Game.MaxX, t.X);
-      Game.MinY = std::min(Game.MinY, t.Y), Game.MaxY = std::max(Game.MaxY, t.Y);
     }
+    PlaceAllTiles();
     if (refresh) RefreshBoard(true);
   }
 
