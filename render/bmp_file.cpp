@@ -2,10 +2,9 @@
 // so a damaged or hostile file ends in an error naming it, never in a crash.
 #include "render/bmp_file.h"
 
-#include <array>
-#include <cstring>
 #include <vector>
 
+#include "platform/cp1252.h"
 #include "platform/errors.h"
 
 namespace {
@@ -15,7 +14,8 @@ constexpr std::uint32_t kInfoHeaderSize = 40;
 constexpr std::uint32_t kRgb = 0, kBitFields = 3;
 
 [[noreturn]] void Refuse(const std::string& fileName, const std::string& what) {
-  throw EConvertError(fileName + ": damaged or unsupported BMP picture (" + what + ")");
+  throw EConvertError("'" + Cp1252ToUtf8(fileName) + "': damaged or unsupported BMP picture (" + what +
+                      ")");
 }
 
 // Little-endian fields of the file, each checked to lie inside it.

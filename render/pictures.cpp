@@ -3,6 +3,7 @@
 #include "render/pictures.h"
 
 #include "datafiles/u_Encrypt.h"
+#include "platform/cp1252.h"
 #include "platform/errors.h"
 #include "render/bmp_file.h"
 #include "render/u_ConvJPGBMP.h"
@@ -71,8 +72,9 @@ void LoadImageFile(const std::string& FileName, std::unique_ptr<TBitmap32>& Bitm
     LoadBmpStream(buffer, mask, maskName);
     // Pictures and masks always come in pairs of one size; anything else is a damaged set.
     if (mask.Width() != Bitmap->Width() || mask.Height() != Bitmap->Height()) {
-      throw EConvertError("mask " + maskName + " (" + SizeText(mask) + ") does not fit picture " +
-                          FileName + " (" + SizeText(*Bitmap) + ")");
+      throw EConvertError("mask '" + Cp1252ToUtf8(maskName) + "' (" + SizeText(mask) +
+                          ") does not fit picture '" + Cp1252ToUtf8(FileName) + "' (" +
+                          SizeText(*Bitmap) + ")");
     }
     ApplyMask(*Bitmap, mask);
     Bitmap->DrawMode = dmBlend;

@@ -5,9 +5,11 @@
 #include <csetjmp>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include <jpeglib.h>
 
+#include "platform/cp1252.h"
 #include "platform/errors.h"
 #include "render/bmp_file.h"
 
@@ -50,7 +52,7 @@ struct TJpegDecoder {
 };
 
 [[noreturn]] void Refuse(const std::string& fileName, const std::string& what) {
-  throw EConvertError(fileName + ": damaged JPEG picture (" + what + ")");
+  throw EConvertError("'" + Cp1252ToUtf8(fileName) + "': damaged JPEG picture (" + what + ")");
 }
 
 void ReadPixels(jpeg_decompress_struct& info, TBitmap32& bitmap) {
