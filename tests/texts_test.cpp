@@ -92,7 +92,8 @@ TEST(TextsSources, EveryLookedUpFileIsShippedAndNotEmpty) {
 // shape): they must end with the blank that separates them from it.
 const std::size_t kLabelLines[] = {1, 2, 3, 4, 5, 6, 7, 8, 24};
 // Lines shown on their own or after a label.
-const std::size_t kValueLines[] = {0, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 22, 25, 26, 27, 28};
+const std::size_t kValueLines[] = {0,  9,  10, 11, 12, 13, 14, 15, 16,
+                                   17, 18, 19, 22, 25, 26, 27, 28};
 
 TEST(TextsGameTable, HoldsEveryReadLineWithLabelsReadyForTheirValues) {
   for (const Language& language : kLanguages) {
