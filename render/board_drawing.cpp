@@ -1,1 +1,399 @@
-// (being written)
+// The board renderer: one traversal of the stack draws bodies, rims and faces layer by layer,
+// either with every mark and animation or concealed under one plate.
+#include "render/board_drawing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "render/assets.h"
+#include "render/sheet_cells.h"
+
+namespace {
+
+// How far a removed tile slides aside at most, in pixels.
+constexpr int kMaxSlide = 25;
+
+constexpr int kDimRowShift = 5;  // a dimmed plate lies five rows below its plate
+
+enum : int { FrameBody = 0, FrameHintRim = 1, FrameSelectedRim = 2, FrameNoPartnerRim = 3,
+             FrameRim = 4 };
+
+std::uint8_t NearestByte(double value) {
+  return static_cast<std::uint8_t>(std::nearbyint(std::clamp(value, 0.0, 255.0)));
+}
+
+// The clock-driven values of one DrawBoard call, the same for every tile.
+struct TAnimation {
+  std::uint8_t HintPulse = 0;
+  bool Fading = false;    // the last removed pair is fading out
+  int FadeStep = 0;       // milliseconds into the fade, 0 to 255
+  std::uint8_t FaceFade = 0, FaceFadeOut = 0;
+};
+
+TAnimation CurrentAnimation() {
+  TAnimation a;
+  const std::uint32_t now = Game.GameClock;
+  a.HintPulse = NearestByte(std::fabs(std::sin((now - Game.HintShownAt) / 350.0)) * 255.0);
+  a.Fading = Game.MoveCount > 0 && Game.SettleAt <= now &&
+             static_cast<std::uint64_t>(Game.SettleAt) + 255 >= now;
+  a.FadeStep = a.Fading ? static_cast<int>(now - Game.SettleAt) : 0;
+  const int fadeIn = std::min<int>(250, NearestByte((now - Game.HoverChangedAt) * 0.75));
+  a.FaceFade = Game.FewerAnimations ? 255 : static_cast<std::uint8_t>(fadeIn);
+  a.FaceFadeOut = static_cast<std::uint8_t>(250 - fadeIn);
+  return a;
+}
+
+TPoint Dimmed(TPoint plate) { return {plate.X, plate.Y + kDimRowShift}; }
+
+TPoint Shifted(TPoint p, int dx, int dy) { return {p.X + dx, p.Y + dy}; }
+
+std::int8_t QuarterAt(int x, int y, int z) {
+  if (x < kGridMinX || x > kGridMaxX || y < kGridMinY || y > kGridMaxY) return 0;
+  return Game.Grid.At(x, y, z).Quarter;
+}
+
+// The highlight cell of a hovered tile: 1 when it cannot be played.
+int HoverCell(int tile) {
+  const bool blocked = !Game.Tiles[tile].Free || (Game.ShowPlayableTiles && !HasFreePartner(tile));
+  return blocked ? 1 : 0;
+}
+
+class TStackDrawer {
+ public:
+  TStackDrawer(TBitmap32& target, int ox, int oy, const TPoint* concealPlate)
+      : target_(target), ox_(ox), oy_(oy), conceal_(concealPlate), anim_(CurrentAnimation()) {}
+
+  void Run() {
+    target_.Draw(ox_, oy_, *BoardImage);
+    for (int z = 0; z <= Game.MaxLayer && z < kGridLayers; ++z) {
+      if (!FindWindow(z)) continue;
+      Visit(z, &TStackDrawer::Body);
+      Visit(z, &TStackDrawer::Rim);
+      Visit(z, &TStackDrawer::Face);
+    }
+  }
+
+ private:
+  using TPass = void (TStackDrawer::*)(int x, int y, int z, const TCell& cell);
+
+  // The columns and rows of layer z whose tiles can touch the target: every draw of a cell
+  // stays inside fixed extents around its face position, so cells outside them are skipped.
+  bool FindWindow(int z) {
+    const int slide = conceal_ ? 0 : kMaxSlide;
+    const int left = std::min(0, int{FrameDX}) - slide;
+    const int right = std::max({int{FaceW}, FrameDX + FrameW, HalfW + CornerW}) + slide;
+    const int top = std::min({0, int{FrameDY}, 2 * HalfH});
+    const int bottom = std::max({int{FaceH}, FrameDY + FrameH, 2 * HalfH + CornerH});
+    const TPoint base = Position(0, 0, z, 0, 0);
+    auto inColumn = [&](int x) {
+      const int fx = base.X + x * HalfW;
+      return fx + right > 0 && fx + left < target_.Width();
+    };
+    auto inRow = [&](int y) {
+      const int fy = base.Y + y * HalfH;
+      return fy + bottom > 0 && fy + top < target_.Height();
+    };
+    return Span(Game.MinX, Game.MaxX, inColumn, x0_, x1_) &&
+           Span(Game.MinY, Game.MaxY, inRow, y0_, y1_);
+  }
+
+  // The first and last index of [low, high] that pass: a linear position meets an interval in
+  // one run of indices.
+  template <typename Test>
+  static bool Span(int low, int high, Test pass, int& first, int& last) {
+    first = low;
+    while (first <= high && !pass(first)) ++first;
+    last = high;
+    while (last >= first && !pass(last)) --last;
+    return first <= last;
+  }
+
+  void Visit(int z, TPass pass) {
+    for (int y = y0_; y <= y1_; ++y) {
+      for (int x = x1_; x >= x0_; --x) {
+        const TCell& cell = Game.Grid.At(x, y, z);
+        if (cell.Quarter == 1 || cell.Quarter == -1) (this->*pass)(x, y, z, cell);
+      }
+    }
+  }
+
+  TPoint Position(int x, int y, int z, int dx, int dy) const {
+    return {x * HalfW + BoardOrigin.X + z * LayerDX + ox_ + dx,
+            y * HalfH + BoardOrigin.Y + z * LayerDY + oy_ + dy};
+  }
+  TPoint FaceAt(int x, int y, int z) const { return Position(x, y, z, 0, 0); }
+  TPoint FrameAt(int x, int y, int z) const { return Position(x, y, z, FrameDX, FrameDY); }
+
+  void Frame(TPoint at, int k, std::uint8_t opacity = 255) {
+    DrawCell(target_, at, *TileFrames, CellRect(k, 0, FrameW, FrameH), opacity,
+             TileFrames->DrawMode);
+  }
+  void Plate(TPoint at, TPoint plate, std::uint8_t opacity = 255, TDrawMode mode = dmOpaque) {
+    DrawCell(target_, at, *FaceSheet, PlateRect(plate), opacity, mode);
+  }
+  void Symbol(TPoint at, int face) {
+    DrawCell(target_, at, *SymbolSheet, PlateRect(FaceCell(face)), 255, SymbolSheet->DrawMode);
+  }
+  void Corner(TPoint at, int k, std::uint8_t opacity = 255) {
+    DrawCell(target_, at, *CornerFrames, CellRect(k, 0, CornerW, CornerH), opacity,
+             CornerFrames->DrawMode);
+  }
+  void Highlight(TPoint at, int tile, std::uint8_t opacity) {
+    HoverFrames->MasterAlpha = opacity;
+    target_.Draw(at.X, at.Y, CellRect(HoverCell(tile), 0, FaceW, FaceH), *HoverFrames);
+  }
+
+  // Which member of the fading pair the removed tile is (1 or 2), or 0 when it is not fading.
+  int FadingMember(const TCell& cell) const {
+    if (conceal_ || cell.Quarter != -1 || !anim_.Fading) return 0;
+    const int tile = -cell.Tile;
+    if (tile == Game.HistFirst[Game.MoveCount]) return 1;
+    if (tile == Game.HistSecond[Game.MoveCount]) return 2;
+    return 0;
+  }
+  std::int16_t& Slide(int member) {
+    return member == 1 ? Drawing.RemovalSlide.First : Drawing.RemovalSlide.Second;
+  }
+
+  void Body(int x, int y, int z, const TCell& cell) {
+    if (cell.Quarter == 1) {
+      if (Game.Tiles[cell.Tile].SideExposed) Frame(FrameAt(x, y, z), FrameBody);
+      return;
+    }
+    const int m = FadingMember(cell);
+    if (m == 0) return;
+    const int dir = m == 1 ? Game.ExitDir.First : Game.ExitDir.Second;
+    Slide(m) = static_cast<std::int16_t>(Game.FewerAnimations ? 0 : dir * anim_.FadeStep / 10);
+    Frame(Shifted(FrameAt(x, y, z), Slide(m), 0), FrameBody,
+          static_cast<std::uint8_t>(255 - anim_.FadeStep));
+    Drawing.RemovalDrawn = true;
+  }
+
+  bool Hinted(int tile) const { return tile == Game.Hint.First || tile == Game.Hint.Second; }
+
+  void Rim(int x, int y, int z, const TCell& cell) {
+    if (cell.Quarter != 1 || !Game.Tiles[cell.Tile].SideExposed) return;
+    const TPoint at = FrameAt(x, y, z);
+    const int t = cell.Tile;
+    if (conceal_) {
+      Frame(at, FrameRim);
+    } else if (Hinted(t)) {
+      if (Game.NoAnimations) {
+        Frame(at, FrameHintRim);
+      } else {
+        Frame(at, FrameRim);
+        Frame(at, FrameHintRim, anim_.HintPulse);
+      }
+    } else if (t != Game.Selection.First) {
+      Frame(at, FrameRim);
+    } else {
+      Frame(at, Game.NoPartner ? FrameNoPartnerRim : FrameSelectedRim);
+    }
+  }
+
+  void Face(int x, int y, int z, const TCell& cell) {
+    if (cell.Quarter == -1) {
+      FadingFace(x, y, z, cell);
+      return;
+    }
+    const int t = cell.Tile;
+    if (!Game.Tiles[t].Visible) return;
+    const TPoint at = FaceAt(x, y, z);
+    if (conceal_) {
+      Plate(at, *conceal_);
+      CornerFiller(x, y, z, 0);
+      return;
+    }
+    CornerFiller(x, y, z, MarkedFace(at, t));
+    if (HoverHighlight) HoverMarks(at, t);
+  }
+
+  // Draws the face of a tile on the board and answers its corner variant: 0 ordinary,
+  // 1 hinted, 2 selected, 3 selected without a free partner.
+  int MarkedFace(TPoint at, int t) {
+    const TTile& tile = Game.Tiles[t];
+    if (t == Game.Selection.First) {
+      Plate(at, Game.NoPartner ? kNoPartnerPlate : kSelectedPlate);
+      Symbol(at, tile.Face);
+      return Game.NoPartner ? 3 : 2;
+    }
+    const TPoint face = Game.HiddenFaces ? kPlainPlate : FaceCell(tile.Face);
+    if ((Game.ShowPlayableTiles && !tile.Playable) || (Game.ShowFreeTiles && !tile.Free)) {
+      // Under hidden faces the dimmed plate is the plain plate itself.
+      Plate(at, Game.HiddenFaces ? kPlainPlate : Dimmed(face));
+      return 0;
+    }
+    if (!Hinted(t)) {
+      const bool markFree = (Game.ShowFreeTiles || Game.ShowPlayableTiles) && tile.Free;
+      Plate(at, Game.HiddenFaces && markFree ? kFreePlate : face);
+      return 0;
+    }
+    if (Game.NoAnimations) {
+      Plate(at, kHintPlate);
+    } else {
+      Plate(at, kPlainPlate);
+      Plate(at, kHintPlate, anim_.HintPulse, dmBlend);
+    }
+    Symbol(at, tile.Face);
+    return 1;
+  }
+
+  // Fills the corner that opens towards a right-hand neighbour set half a tile lower.
+  void CornerFiller(int x, int y, int z, int variant) {
+    if (QuarterAt(x + 2, y + 1, z) != 1 || QuarterAt(x, y + 2, z) == 1) return;
+    const TPoint at = Position(x + 1, y + 2, z, 0, 0);
+    if (variant == 1 && !Game.FewerAnimations) {
+      Corner(at, 0);
+      Corner(at, 1, anim_.HintPulse);
+    } else {
+      Corner(at, variant);
+    }
+  }
+
+  void HoverMarks(TPoint at, int t) {
+    if (t == Game.HoverTile) Highlight(at, t, anim_.FaceFade);
+    if (!Game.FewerAnimations && t == Game.PrevHoverTile) {
+      Highlight(at, t, anim_.FaceFadeOut);
+      if (anim_.FaceFadeOut == 0) Game.PrevHoverTile = 0;
+    }
+  }
+
+  void FadingFace(int x, int y, int z, const TCell& cell) {
+    const int m = FadingMember(cell);
+    if (m == 0) return;
+    // Hidden faces stay hidden while the pair fades.
+    const int face = std::abs(Game.Tiles[-cell.Tile].Face);
+    const TPoint plate = Game.HiddenFaces ? kPlainPlate : FaceCell(face);
+    Plate(Shifted(FaceAt(x, y, z), Slide(m), 0), plate,
+          static_cast<std::uint8_t>(255 - anim_.FadeStep), dmBlend);
+  }
+
+  TBitmap32& target_;
+  const int ox_, oy_;
+  const TPoint* conceal_;  // the plate of a concealed board, or null
+  const TAnimation anim_;
+  int x0_ = 0, x1_ = -1, y0_ = 0, y1_ = -1;
+};
+
+void PutScratch(int x, int y) {
+  Scratch->DrawMode = dmOpaque;
+  SceneBitmap.Draw(x, y, *Scratch);
+}
+
+bool IsTileIndex(int tile) { return tile >= 1 && tile <= kMaxTiles; }
+
+// The hit test reports no changes to the drawing, so each frame compares with the last.
+void FollowHoverTile() {
+  if (Game.HoverTile != 0) Drawing.HoverRedraw = Game.HoverTile;
+  if (Game.HoverTile != Drawing.SeenHover) {
+    Drawing.StaleHoverRedraw = Drawing.SeenPrevHover;
+    Drawing.FadingHoverRedraw = Drawing.SeenHover;
+  }
+}
+
+void RedrawRemovedPair() {
+  const std::uint16_t tiles[] = {Game.RemovedPair.First, Game.RemovedPair.Second};
+  const std::int16_t dirs[] = {Game.ExitDir.First, Game.ExitDir.Second};
+  const std::int16_t slides[] = {Drawing.RemovalSlide.First, Drawing.RemovalSlide.Second};
+  for (int k = 0; k < 2; ++k) {
+    if (!IsTileIndex(tiles[k])) continue;
+    const TPoint frame = FramePosition(tiles[k]);
+    int x = frame.X + slides[k], w = FrameW;
+    if (!Game.FewerAnimations) {
+      // Wide enough to cover where the sliding tile was in the previous frame.
+      w += kMaxSlide;
+      if (dirs[k] > 0) x -= kMaxSlide;
+    }
+    RedrawSceneRect(x, frame.Y, w, FrameH);
+  }
+  Drawing.RemovalDrawn = false;
+}
+
+void RedrawFrameIfAny(std::uint16_t& tile, bool clear) {
+  if (tile == 0) return;
+  RedrawFrameArea(tile);
+  if (clear) tile = 0;
+}
+
+}  // namespace
+
+TPoint FacePosition(int tile) {
+  const TTile& t = Game.Tiles[static_cast<std::size_t>(tile)];
+  return {t.X * HalfW + BoardOrigin.X + t.Layer * LayerDX,
+          t.Y * HalfH + BoardOrigin.Y + t.Layer * LayerDY};
+}
+
+TPoint FramePosition(int tile) { return Shifted(FacePosition(tile), FrameDX, FrameDY); }
+
+void DrawBoard(TBitmap32& target, int ox, int oy) {
+  TStackDrawer(target, ox, oy, nullptr).Run();
+}
+
+void DrawBoardConcealed(TBitmap32& target, int ox, int oy, int column, int row) {
+  const TPoint plate{column, row};
+  TStackDrawer(target, ox, oy, &plate).Run();
+}
+
+void DrawSceneBoard() {
+  DrawBoard(SceneBitmap, 0, 0);
+  Drawing.SceneInitialised = true;
+}
+
+void RedrawSceneRect(int left, int top, int width, int height) {
+  Scratch->SetSize(width, height);
+  DrawBoard(*Scratch, -left, -top);
+  PutScratch(left, top);
+}
+
+void RedrawFrameArea(int tile) {
+  const TPoint at = FramePosition(tile);
+  RedrawSceneRect(at.X, at.Y, FrameW, FrameH);
+}
+
+void RedrawFaceArea(int tile) {
+  const TPoint at = FacePosition(tile);
+  RedrawSceneRect(at.X, at.Y, FaceW, FaceH);
+}
+
+void RedrawChangedTiles() {
+  FollowHoverTile();
+  RedrawFrameIfAny(Game.Selection.First, false);
+  RedrawFrameIfAny(Game.PrevSelection, true);
+  for (auto [hint, prev] : {std::pair{&Game.Hint.First, &Game.PrevHint.First},
+                            std::pair{&Game.Hint.Second, &Game.PrevHint.Second}}) {
+    RedrawFrameIfAny(*hint, false);
+    RedrawFrameIfAny(*prev, true);
+  }
+  RedrawFrameIfAny(Game.RestoredPair.First, true);
+  RedrawFrameIfAny(Game.RestoredPair.Second, true);
+  if (Drawing.RemovalDrawn) RedrawRemovedPair();
+  for (std::uint16_t n = 0; n < Game.ChangedCount; ++n) RedrawFaceArea(Game.ChangedTiles[n]);
+  Game.ChangedCount = 0;
+  if (Drawing.SpeedLabelPos.X != 0) {
+    RedrawSceneRect(Drawing.SpeedLabelPos.X, Drawing.SpeedLabelPos.Y, SpeedLabelRect.Width(),
+                    SpeedLabelRect.Height());
+    Drawing.SpeedLabelPos.X = 0;
+  }
+  if (Drawing.HoverRedraw != 0) {
+    RedrawFaceArea(Drawing.HoverRedraw);
+    if (Game.HoverTile == 0) Drawing.HoverRedraw = 0;
+  }
+  if (Drawing.FadingHoverRedraw != 0) {
+    RedrawFaceArea(Drawing.FadingHoverRedraw);
+    if (Game.PrevHoverTile == 0) Drawing.FadingHoverRedraw = 0;
+  }
+  if (!Game.FewerAnimations && Drawing.StaleHoverRedraw != 0) {
+    RedrawFaceArea(Drawing.StaleHoverRedraw);
+    Drawing.StaleHoverRedraw = 0;
+  }
+  Drawing.SeenHover = Game.HoverTile;
+  Drawing.SeenPrevHover = Game.PrevHoverTile;
+}
+
+void PrepareBoardDrawing() {
+  Drawing.RemovalSlide = {0, 0};
+  Drawing.RemovalDrawn = false;
+  Drawing.HoverRedraw = Drawing.FadingHoverRedraw = Drawing.StaleHoverRedraw = 0;
+  Drawing.SeenHover = Drawing.SeenPrevHover = 0;
+}

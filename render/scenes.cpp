@@ -1,1 +1,233 @@
-// (being written)
+// Scene composition per screen mode: snapshots blitted and blended for the transitions, glyphs of
+// the board's glyph sheet centred on the board picture for the pause and end screens.
+#include "render/scenes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "game/game.h"
+#include "render/assets.h"
+#include "render/board_drawing.h"
+#include "render/panel.h"
+#include "render/sheet_cells.h"
+
+namespace {
+
+constexpr std::uint32_t kIntroHold = 50, kIntroEnd = 305;  // in units of 3 ms
+constexpr std::uint32_t kReshuffleMidpoint = 256, kReshuffleLast = 511;
+constexpr std::uint32_t kSpeedLabelMs = 765;
+
+// The snapshots reach from the scene's origin to SceneArea's right and bottom, as the board
+// layouts expect: drawn at SceneArea's top left they may cover a margin past the area, which
+// they fill with the board itself.
+void SizeSnapshot(TBitmap32& bitmap) { bitmap.SetSize(SceneArea.Right, SceneArea.Bottom); }
+
+void SnapshotBoard(TBitmap32& bitmap) {
+  SizeSnapshot(bitmap);
+  DrawBoard(bitmap, -SceneArea.Left, -SceneArea.Top);
+}
+
+void PutAtSceneArea(TBitmap32& bitmap) {
+  DrawCell(SceneBitmap, {SceneArea.Left, SceneArea.Top}, bitmap, bitmap.BoundsRect(), 255,
+           dmOpaque);
+}
+
+void DrawAllowances() {
+  DrawShuffleIndicators();
+  DrawHintIndicators();
+}
+
+// The play area with plain plates on every tile, so that a stopped board cannot be studied.
+void ConcealPlayArea() {
+  Scratch->SetSize(PlayArea.Width(), PlayArea.Height());
+  DrawBoardConcealed(*Scratch, -PlayArea.Left, -PlayArea.Top, kPlainPlate.X, kPlainPlate.Y);
+  DrawCell(SceneBitmap, {PlayArea.Left, PlayArea.Top}, *Scratch, Scratch->BoundsRect(), 255,
+           dmOpaque);
+}
+
+void DrawGlyph(TBitmap32& target, const TRect& glyph, TPoint at, std::uint8_t opacity = 255) {
+  DrawCell(target, at, *GlyphSheet, glyph, opacity, GlyphSheet->DrawMode);
+}
+
+int CentredStart(int whole, int part) { return (whole - part) / 2; }
+
+// Two glyphs side by side, centred on the board picture as one block.
+void DrawCentredPair(const TRect& first, const TRect& second) {
+  const int x = CentredStart(BoardImage->Width(), first.Width() + second.Width());
+  DrawGlyph(SceneBitmap, first, {x, CentredStart(BoardImage->Height(), first.Height())});
+  DrawGlyph(SceneBitmap, second,
+            {x + first.Width(), CentredStart(BoardImage->Height(), second.Height())});
+}
+
+// Where a line glyph stands: centred horizontally, `drop` pixels below its centred start.
+TPoint LinePosition(const TRect& glyph, int drop) {
+  return {CentredStart(BoardImage->Width(), glyph.Width()),
+          CentredStart(BoardImage->Height(), glyph.Height()) + drop};
+}
+
+void DrawLine(const TRect& glyph, int drop) {
+  DrawGlyph(SceneBitmap, glyph, LinePosition(glyph, drop));
+}
+
+// One frame of a line that pulses from the pause time on, over the concealed board.
+void PulseLine(const TRect& glyph, int drop) {
+  const TPoint at = LinePosition(glyph, drop);
+  Scratch->SetSize(glyph.Width(), glyph.Height());
+  DrawBoardConcealed(*Scratch, -at.X, -at.Y, kPlainPlate.X, kPlainPlate.Y);
+  const double phase = (Game.GameClock - Game.PausedAt) / 550.0;
+  const auto opacity = static_cast<std::uint8_t>(std::nearbyint(std::fabs(std::sin(phase)) * 255));
+  DrawGlyph(*Scratch, glyph, {0, 0}, opacity);
+  DrawCell(SceneBitmap, at, *Scratch, Scratch->BoundsRect(), 255, dmOpaque);
+}
+
+int PauseLineDrop() { return 2 * PauseWordRect.Height(); }
+int NewRecordDrop() { return 2 * SolvedWordRect.Height(); }
+
+}  // namespace
+
+void InitDrawing() {
+  BoardSnapshot = std::make_unique<TBitmap32>();
+  CoverSnapshot = std::make_unique<TBitmap32>();
+  Scratch = std::make_unique<TBitmap32>();
+  Drawing.SceneInitialised = false;
+  SceneBitmap.SetSize(kSceneWidth, kSceneHeight);
+}
+
+void ConnectDrawingHooks() {
+  Hooks.PrepareBoardDrawing = PrepareBoardDrawing;
+  Hooks.StartReshuffleScene = PrepareReshuffleScene;
+  Hooks.RedrawBoard = RedrawReshuffledBoard;
+  Hooks.ShowEndScreen = ShowEndScreen;
+  Hooks.ShowElapsed = ShowElapsed;
+  Hooks.ShowTimeBar = ShowTimeBar;
+  Hooks.ForceCounterRedraw = ForceCounterRedraw;
+  Hooks.MarkAllowancesForRedraw = MarkAllowancesForRedraw;
+}
+
+void BlendOverScene(TBitmap32& bitmap, std::uint8_t opacity) {
+  bitmap.DrawMode = dmBlend;
+  bitmap.MasterAlpha = opacity;
+  SceneBitmap.Draw(SceneArea.Left, SceneArea.Top, bitmap);
+  bitmap.DrawMode = dmOpaque;
+  bitmap.MasterAlpha = 255;
+}
+
+void DimSceneArea(std::uint8_t opacity) {
+  DrawCell(SceneBitmap, {SceneArea.Left, SceneArea.Top}, *BoardImage, SceneArea, opacity, dmBlend);
+}
+
+void PrepareNewBoardScene() {
+  SnapshotBoard(*Scratch);
+  PutAtSceneArea(*Scratch);
+  DimSceneArea(255);
+  DrawAllowances();
+  DrawLevelIndicator();
+  SnapshotBoard(*BoardSnapshot);
+}
+
+void IntroStep() {
+  const std::uint32_t d = std::min((Game.GameClock - Game.AnimStartedAt) / 3, kIntroEnd);
+  // The rules restart the score and the clock every frame and end the intro.
+  RunIntroTimeline();
+  DrawCounters();
+  if (Game.ScreenMode == ModeGameOver) {
+    DrawAllowances();
+    return;
+  }
+  PutAtSceneArea(*BoardSnapshot);
+  DimSceneArea(static_cast<std::uint8_t>(d <= kIntroHold ? 255 : kIntroEnd - d));
+  DrawAllowances();
+  DrawLevelIndicator();
+}
+
+void PrepareReshuffleScene() {
+  SnapshotBoard(*BoardSnapshot);
+  SizeSnapshot(*CoverSnapshot);
+  DrawBoardConcealed(*CoverSnapshot, -SceneArea.Left, -SceneArea.Top, kPlainPlate.X,
+                     kPlainPlate.Y);
+  for (const TPoint slot : {ViewSlotA, ViewSlotB})
+    DrawCell(SceneBitmap, slot, *FaceSheet, PlateRect(kPlainPlate), 255, dmOpaque);
+}
+
+void RedrawReshuffledBoard() {
+  SnapshotBoard(*BoardSnapshot);
+  DrawCounters();
+}
+
+void ReshuffleStep() {
+  std::uint32_t b = Game.GameClock - Game.AnimStartedAt;
+  // The rules redistribute the faces at the midpoint (which may end the game) and end the
+  // transition; the drawing follows what they decided.
+  RunReshuffleTimeline();
+  if (Game.ScreenMode == ModeGameOver) return;
+  if (Game.ScreenMode == ModePlaying) {
+    DrawTileViews();
+    b = kReshuffleLast;
+  }
+  const std::uint32_t cover = b >= kReshuffleMidpoint ? kReshuffleLast - b : b;
+  PutAtSceneArea(*BoardSnapshot);
+  BlendOverScene(*CoverSnapshot, static_cast<std::uint8_t>(cover));
+  DrawAllowances();
+  DrawButtons();
+}
+
+void DrawPauseScreen(bool menuOpen) {
+  ConcealPlayArea();
+  if (menuOpen) {
+    DimSceneArea(MenuDimAlpha);
+    return;
+  }
+  DrawCentredPair(FirstWordRect, PauseWordRect);
+  if (Game.NoAnimations) DrawLine(PauseLineRect, PauseLineDrop());
+}
+
+void PauseLineStep() { PulseLine(PauseLineRect, PauseLineDrop()); }
+
+void DrawEndScreen(bool lost) {
+  ConcealPlayArea();
+  DrawCentredPair(FirstWordRect, lost ? LostWordRect : SolvedWordRect);
+  if (Game.NoAnimations && Game.NewRecord) DrawLine(NewRecordRect, NewRecordDrop());
+}
+
+void ShowEndScreen() {
+  // Every game ends lost with tiles on the board, and solved without.
+  DrawEndScreen(Game.TilesLeft > 0);
+  DrawTileViews();
+}
+
+void NewRecordStep() { PulseLine(NewRecordRect, NewRecordDrop()); }
+
+void DrawEndPrompt() { DrawLine(ContinueLineRect, 5 * ContinueLineRect.Height()); }
+
+void DrawSpeedLabel() {
+  const std::uint32_t shownFor = Game.GameClock - Game.SpeedShownAt;
+  if (Game.SpeedShownAt + static_cast<std::uint64_t>(kSpeedLabelMs) < Game.GameClock) {
+    Game.SpeedLabelTile = 0;
+    return;
+  }
+  const int o = Game.NoAnimations ? 255 : 255 - static_cast<int>(shownFor / 3);
+  const TTile& t = Game.Tiles[Game.SpeedLabelTile];
+  const int w = SpeedLabelRect.Width(), h = SpeedLabelRect.Height();
+  int x = t.X * HalfW + t.Layer * LayerDX + BoardOrigin.X + HalfW - (SpeedLabelRect.Right + HitDX) / 2;
+  int y = t.Y * HalfH + t.Layer * LayerDY + BoardOrigin.Y;
+  // The label rises as it fades.
+  if (!Game.FewerAnimations) y -= (255 - o) / 5;
+  x = std::max(x, PlayArea.Left);
+  y = std::max(y, PlayArea.Top);
+  if (x + w > PlayArea.Right) x = PlayArea.Right - w;
+  if (y + h > PlayArea.Bottom) y = PlayArea.Bottom - h;
+  Drawing.SpeedLabelPos = {x, y};
+  DrawGlyph(SceneBitmap, SpeedLabelRect, {x, y}, static_cast<std::uint8_t>(o));
+}
+
+void DrawFrameRate(bool show, double frameSeconds) {
+  RedrawSceneRect(1, 2, 65, 13);
+  if (!show || !SceneTextOut) return;
+  const double f = std::max(frameSeconds, 0.0010011);
+  const auto rate = static_cast<int>(std::min(999.0, std::nearbyint(1.0 / f)));
+  const std::string text = "FPS: " + std::to_string(rate);
+  SceneTextOut(SceneBitmap, 2, 2, text, Color32(0, 0, 0));
+  SceneTextOut(SceneBitmap, 1, 1, text, Color32(0, 255, 0));
+}

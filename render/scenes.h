@@ -1,0 +1,52 @@
+// The scene of each screen mode and the transitions between them: the new-game intro, the
+// reshuffle fade, the pause and end screens, the speed label and the frame-rate overlay.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+#include "platform/bitmap32.h"
+
+// Writes text with the scene's font; the shell installs it, since fonts are platform work.
+using TTextOut =
+    std::function<void(TBitmap32& target, int x, int y, std::string_view text, TColor32 colour)>;
+inline TTextOut SceneTextOut;
+
+// Creates the work bitmaps, sizes the scene and marks it as not yet drawn.
+void InitDrawing();
+// Connects the rules' drawing hooks to the drawing.
+void ConnectDrawingHooks();
+
+// The bitmap over the scene at the top left of SceneArea at an opacity.
+void BlendOverScene(TBitmap32& bitmap, std::uint8_t opacity);
+// SceneArea of the board picture over the scene at an opacity.
+void DimSceneArea(std::uint8_t opacity);
+
+// A new game from the menu: the bare board picture, the indicators, and the new board in
+// BoardSnapshot for the intro.
+void PrepareNewBoardScene();
+// One frame of the new-game intro (ModeNewBoard), with the rules' intro timeline.
+void IntroStep();
+
+// The snapshots of the board before a reshuffle; the tile views show plain plates.
+void PrepareReshuffleScene();
+// The redistributed board into BoardSnapshot, and the counters.
+void RedrawReshuffledBoard();
+// One frame of the reshuffle transition (ModeReshuffling), with the rules' timeline.
+void ReshuffleStep();
+
+// The concealed board, then the pause words, or the dimming while the menu covers it.
+void DrawPauseScreen(bool menuOpen);
+void PauseLineStep();
+
+void DrawEndScreen(bool lost);
+// The end screen of the game that just ended, and plain tile views.
+void ShowEndScreen();
+void NewRecordStep();
+void DrawEndPrompt();
+
+void DrawSpeedLabel();
+// Restores the overlay's area; with show, writes the frame rate of a frame that took
+// frameSeconds.
+void DrawFrameRate(bool show, double frameSeconds);
