@@ -105,7 +105,8 @@ void FindFixedPair() {
 std::uint32_t TimeCost(std::uint8_t tenths) { return static_cast<std::uint32_t>(tenths) * 100u; }
 
 void StopClockEffect() {
-  if (Hooks.EffectPlaying && Hooks.EffectPlaying("Clock") && Hooks.StopEffect) Hooks.StopEffect("Clock");
+  if (Hooks.EffectPlaying && Hooks.EffectPlaying("Clock") && Hooks.StopEffect)
+    Hooks.StopEffect("Clock");
 }
 
 }  // namespace
@@ -165,7 +166,8 @@ void AutoHintTick() {
     return;
   }
   const bool partnerSearch = Game.Selection.First != 0 && !Game.NoPartner;
-  if (partnerSearch || Game.Hint.First == 0 || Game.Hint.Second != 0 || idle <= kAutoHintSecondMs) return;
+  if (partnerSearch || Game.Hint.First == 0 || Game.Hint.Second != 0 || idle <= kAutoHintSecondMs)
+    return;
   PlayEffect("Hint");
   FindHint(false, false);
 }

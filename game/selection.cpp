@@ -16,7 +16,9 @@ bool OnBoard(int i) { return i >= 1 && i <= Game.TileCount && Game.Tiles[i].Face
 bool IsFree(int i) { return OnBoard(i) && Game.Tiles[i].Free != 0; }
 
 // The partner test of the click rules: a tile on the board may be paired with `other`.
-bool Matches(int tile, int other) { return OnBoard(tile) && OnBoard(other) && TilesMatch(tile, other); }
+bool Matches(int tile, int other) {
+  return OnBoard(tile) && OnBoard(other) && TilesMatch(tile, other);
+}
 
 struct TOpenSides {
   bool Left = false, Right = false;
@@ -50,7 +52,8 @@ TPair<std::int16_t> ExitDirections(int first, int second) {
 std::uint32_t TimeCost(std::uint8_t tenths) { return static_cast<std::uint32_t>(tenths) * 100u; }
 
 void RemovePair(int first, int second) {
-  const std::uint16_t move = CheckedRange<std::uint16_t>(Game.MoveCount + 1LL, 1, kMaxTiles, "MoveCount");
+  const std::uint16_t move =
+      CheckedRange<std::uint16_t>(Game.MoveCount + 1LL, 1, kMaxTiles, "MoveCount");
   Game.MoveCount = move;
   Game.RemovedPair = {static_cast<std::uint16_t>(first), static_cast<std::uint16_t>(second)};
   Game.ExitDir = ExitDirections(first, second);
@@ -59,7 +62,8 @@ void RemovePair(int first, int second) {
   AwardRemoval();
   PlayEffect("Move");
   if (Game.Timed()) {
-    const std::uint32_t cap = CheckedAdd<std::uint32_t>(Game.GameClock, Game.TimeBudget * 1000LL, "Deadline");
+    const std::uint32_t cap =
+        CheckedAdd<std::uint32_t>(Game.GameClock, Game.TimeBudget * 1000LL, "Deadline");
     Game.Deadline = std::min(Game.Deadline, cap);
   }
   RemoveTile(first);
@@ -71,8 +75,9 @@ void RemovePair(int first, int second) {
   Game.LastActionAt = Game.GameClock;
   Game.LastMatchAt = Game.GameClock;
   // Without animations the no-move check need not wait for the pair to slide away.
-  Game.SettleAt = !Game.NoAnimations ? Game.GameClock
-                  : Game.GameClock > kSettleMs ? Game.GameClock - kSettleMs : 0;
+  Game.SettleAt = !Game.NoAnimations           ? Game.GameClock
+                  : Game.GameClock > kSettleMs ? Game.GameClock - kSettleMs
+                                               : 0;
   Game.ScoreTickAt = Game.GameClock;
 }
 

@@ -51,9 +51,16 @@ using TPair16 = TPair<std::uint16_t>;
 TEST_F(PlayTest, HoverFindsTheTileDrawnOnTop) {
   // Hit areas wider and taller than one grid step, so neighbours overlap.
   Place({At(0, 0, 1), At(2, 0, 2), {1, 0, 1, 3}, At(0, 2, 4), At(6, 0, 5), At(8, 0, 6)});
-  const THitMetrics metrics{.HalfW = 10, .HalfH = 12, .LayerDX = -3, .LayerDY = -3,
-                            .HitDX = 1, .HitDY = 1, .HitW = 22, .HitH = 26,
-                            .OriginX = 100, .OriginY = 50};
+  const THitMetrics metrics{.HalfW = 10,
+                            .HalfH = 12,
+                            .LayerDX = -3,
+                            .LayerDY = -3,
+                            .HitDX = 1,
+                            .HitDY = 1,
+                            .HitW = 22,
+                            .HitH = 26,
+                            .OriginX = 100,
+                            .OriginY = 50};
   struct TCase {
     int X, Y, Tile;
   };
@@ -241,14 +248,18 @@ TEST_F(PlayTest, ExitDirectionsFollowTheOpenSides) {
     int First, Second;
     TPair<std::int16_t> Dir;
   };
+  const std::vector<TPlacedTile> neighbours = {At(0, 0, 1), At(2, 0, 1), At(8, 0, 2), At(12, 0, 2)};
+  const std::vector<TPlacedTile> apart = {At(10, 0, 1), At(0, 0, 1), At(20, 0, 2), At(24, 0, 2)};
+  const std::vector<TPlacedTile> column = {At(0, 0, 1), At(0, 4, 1), At(8, 0, 2), At(12, 0, 2)};
+  // Tile 2 is blocked on its right by tile 3: it leaves left, the open tile 1 the other way.
+  const std::vector<TPlacedTile> mixed = {At(0, 0, 1), At(6, 0, 1), At(8, 0, 2), At(14, 0, 2)};
   const TCase cases[] = {
-      {"neighbours, left then right", {At(0, 0, 1), At(2, 0, 1), At(8, 0, 2), At(12, 0, 2)}, 1, 2, {-1, 1}},
-      {"neighbours, right then left", {At(0, 0, 1), At(2, 0, 1), At(8, 0, 2), At(12, 0, 2)}, 2, 1, {1, -1}},
-      {"both open, smaller X leaves left", {At(10, 0, 1), At(0, 0, 1), At(20, 0, 2), At(24, 0, 2)}, 1, 2, {1, -1}},
-      {"both open, same column", {At(0, 0, 1), At(0, 4, 1), At(8, 0, 2), At(12, 0, 2)}, 1, 2, {1, -1}},
-      // Tile 2 is blocked on its right by tile 3: it leaves left, the open tile 1 the other way.
-      {"two open and one open", {At(0, 0, 1), At(6, 0, 1), At(8, 0, 2), At(14, 0, 2)}, 1, 2, {1, -1}},
-      {"one open and two open", {At(0, 0, 1), At(6, 0, 1), At(8, 0, 2), At(14, 0, 2)}, 2, 1, {-1, 1}},
+      {"neighbours, left then right", neighbours, 1, 2, {-1, 1}},
+      {"neighbours, right then left", neighbours, 2, 1, {1, -1}},
+      {"both open, smaller X leaves left", apart, 1, 2, {1, -1}},
+      {"both open, same column", column, 1, 2, {1, -1}},
+      {"two open and one open", mixed, 1, 2, {1, -1}},
+      {"one open and two open", mixed, 2, 1, {-1, 1}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -269,7 +280,8 @@ TEST_F(PlayTest, SumOfTenPairsNumbersAcrossSuits) {
     bool Match;
   };
   // 4 of the first suit with 6 of the second; two 4s; two 5s; 1 with 9 of the third suit.
-  const TCase cases[] = {{4, 15, true}, {4, 13, false}, {5, 14, true}, {1, 27, true}, {2, 7, false}};
+  const TCase cases[] = {
+      {4, 15, true}, {4, 13, false}, {5, 14, true}, {1, 27, true}, {2, 7, false}};
   Game.SumTen = true;
   for (const TCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.FaceA) + "+" + std::to_string(c.FaceB));
