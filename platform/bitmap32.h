@@ -86,6 +86,7 @@ class TBitmap32 {
 
   // Draws srcRect of src with its top left at (dstX, dstY), in src's DrawMode and MasterAlpha.
   // The source rectangle is cut to src, the destination to this bitmap; nothing else is touched.
+  // src must be another bitmap (rows are copied without regard to overlap).
   void Draw(int dstX, int dstY, const TRect& srcRect, const TBitmap32& src);
   void Draw(int dstX, int dstY, const TBitmap32& src) { Draw(dstX, dstY, src.BoundsRect(), src); }
 
