@@ -128,9 +128,12 @@ void PrepareNewBoardScene() {
 }
 
 void IntroStep() {
-  const std::uint32_t d = std::min((Game.GameClock - Game.AnimStartedAt) / 3, kIntroEnd);
-  // The rules restart the score and the clock every frame and end the intro.
-  RunIntroTimeline();
+  std::uint32_t d = (Game.GameClock - Game.AnimStartedAt) / 3;
+  // Play begins before the counters are drawn, so that a timed game can end in this frame.
+  if (d > kIntroEnd) {
+    Game.ScreenMode = ModePlaying;
+    d = kIntroEnd;
+  }
   DrawCounters();
   if (Game.ScreenMode == ModeGameOver) {
     DrawAllowances();
@@ -140,6 +143,8 @@ void IntroStep() {
   DimSceneArea(static_cast<std::uint8_t>(d <= kIntroHold ? 255 : kIntroEnd - d));
   DrawAllowances();
   DrawLevelIndicator();
+  // The score and the game's clock start afresh in every intro frame, after the counters.
+  RunIntroTimeline();
 }
 
 void PrepareReshuffleScene() {
