@@ -230,6 +230,16 @@ TEST_F(DataLibraryBuild, FileListGivesItsCountFirstAndEveryListedFileExists) {
   for (std::size_t n = 1; n < list.Count(); ++n) EXPECT_TRUE(DataFileExists(list.Lines[n])) << list.Lines[n];
 }
 
+TEST_F(DataLibraryBuild, GeneratedTreesJoinTheSourcesAndClashesAreNamed) {
+  const fs::path drawn = Root / "drawn";
+  WriteFile(drawn / "files" / "TileSets" / "MahJongg.crd", "41\n");
+  const TDataBuildResult result = BuildDataFolder(Sources, Datas, Record, {drawn});
+  EXPECT_EQ(Plain("TileSets\\MahJongg.crd"), "41\r\n");
+  EXPECT_EQ(Plain("Langs\\GAME.txt").substr(0, 2), "Gr");
+  WriteFile(drawn / "files" / "langs" / "game.TXT", "a second source of one name\n");
+  EXPECT_THROW(BuildDataFolder(Sources, Datas, Record, {drawn}), EDataBuildError);
+}
+
 TEST_F(DataLibraryBuild, RebuildRewritesOnlyTheChangedSource) {
   Build();
   AgeOutputs();

@@ -30,9 +30,11 @@ struct TRequiredFile {
   int Line = 0;
 };
 
-std::vector<TDataProduct> CollectProducts(const fs::path& sources) {
+std::vector<TDataProduct> CollectProducts(const std::vector<fs::path>& roots) {
   std::vector<TDataProduct> products;
-  for (const TSourceKind& kind : SourceKinds()) kind.Produce(sources / kind.Folder, products);
+  for (const fs::path& root : roots) {
+    for (const TSourceKind& kind : SourceKinds()) kind.Produce(root / kind.Folder, products);
+  }
   return products;
 }
 
@@ -153,8 +155,11 @@ bool IsPlayerFile(std::string_view name) {
          });
 }
 
-TDataBuildResult BuildDataFolder(const fs::path& sources, const fs::path& datas, const fs::path& record) {
-  std::vector<TDataProduct> products = CollectProducts(sources);
+TDataBuildResult BuildDataFolder(const fs::path& sources, const fs::path& datas, const fs::path& record,
+                                 const std::vector<fs::path>& generated) {
+  std::vector<fs::path> roots = {sources};
+  roots.insert(roots.end(), generated.begin(), generated.end());
+  std::vector<TDataProduct> products = CollectProducts(roots);
   CheckProductNames(products);
   const fs::path fileListSource = sources / kFileListSource;
   const std::vector<TRequiredFile> required = ReadRequiredFiles(fileListSource);

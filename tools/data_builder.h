@@ -16,9 +16,12 @@ struct TDataBuildResult {
 
 // Builds `datas` from `sources`. `record` lists the data files the build produced (the build
 // rewrites it each time): a later build removes what it no longer produces and nothing else.
-// A bad source raises EDataBuildError naming it before any data file is written.
+// A bad source raises EDataBuildError naming it before any data file is written. `generated`
+// are further source trees of the same shape (minus the file list) that generators wrote, such
+// as the drawn pictures and the synthesised sounds.
 TDataBuildResult BuildDataFolder(const std::filesystem::path& sources, const std::filesystem::path& datas,
-                                 const std::filesystem::path& record);
+                                 const std::filesystem::path& record,
+                                 const std::vector<std::filesystem::path>& generated = {});
 
 // Whether the game writes the file for the player (settings, favourites, records, saved game).
 bool IsPlayerFile(std::string_view name);
