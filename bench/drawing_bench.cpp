@@ -63,7 +63,8 @@ void MakeBoard() {
   BoardImage = Painted(kSceneWidth, kSceneHeight, dmOpaque, [](int x, int y) {
     return Color32(static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 60);
   });
-  GlyphSheet = Painted(300, 60, dmBlend, [](int x, int) { return Color32(250, 250, 250, x % 7 ? 255 : 0); });
+  GlyphSheet =
+      Painted(300, 60, dmBlend, [](int x, int) { return Color32(250, 250, 250, x % 7 ? 255 : 0); });
   ButtonSheet = Painted(300, 200, dmOpaque, [](int x, int y) {
     return Color32(static_cast<std::uint8_t>(x), 40, static_cast<std::uint8_t>(y));
   });
@@ -94,10 +95,11 @@ std::string ReadText(const std::filesystem::path& file) {
 // The shipped layout of that name, dealt, with the drawing set up and the scene drawn once.
 void PrepareBoard(const std::string& layout) {
   static const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("tessaline-draw-bench-" + std::to_string(::getpid()));
+      std::filesystem::temp_directory_path() /
+      ("tessaline-draw-bench-" + std::to_string(::getpid()));
   SetDataFolder(folder);
-  const TLayoutFile file =
-      LayoutFromText(ReadText(std::filesystem::path(TESSALINE_SOURCE_DIR) / "data" / "layouts" / (layout + ".txt")));
+  const TLayoutFile file = LayoutFromText(ReadText(std::filesystem::path(TESSALINE_SOURCE_DIR) /
+                                                   "data" / "layouts" / (layout + ".txt")));
   TMemoryStream bytes = EncodeLayoutFile(file);
   SaveScrambledStream("LAYOUTS\\" + layout + ".lyb", DataFileSeed, bytes);
   Game = TGameModel{};

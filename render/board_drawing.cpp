@@ -16,8 +16,13 @@ constexpr int kMaxSlide = 25;
 
 constexpr int kDimRowShift = 5;  // a dimmed plate lies five rows below its plate
 
-enum : int { FrameBody = 0, FrameHintRim = 1, FrameSelectedRim = 2, FrameNoPartnerRim = 3,
-             FrameRim = 4 };
+enum : int {
+  FrameBody = 0,
+  FrameHintRim = 1,
+  FrameSelectedRim = 2,
+  FrameNoPartnerRim = 3,
+  FrameRim = 4
+};
 
 std::uint8_t NearestByte(double value) {
   return static_cast<std::uint8_t>(std::nearbyint(std::clamp(value, 0.0, 255.0)));
@@ -26,8 +31,8 @@ std::uint8_t NearestByte(double value) {
 // The clock-driven values of one DrawBoard call, the same for every tile.
 struct TAnimation {
   std::uint8_t HintPulse = 0;
-  bool Fading = false;    // the last removed pair is fading out
-  int FadeStep = 0;       // milliseconds into the fade, 0 to 255
+  bool Fading = false;  // the last removed pair is fading out
+  int FadeStep = 0;     // milliseconds into the fade, 0 to 255
   std::uint8_t FaceFade = 0, FaceFadeOut = 0;
 };
 
@@ -326,9 +331,7 @@ TPoint FacePosition(int tile) {
 
 TPoint FramePosition(int tile) { return Shifted(FacePosition(tile), FrameDX, FrameDY); }
 
-void DrawBoard(TBitmap32& target, int ox, int oy) {
-  TStackDrawer(target, ox, oy, nullptr).Run();
-}
+void DrawBoard(TBitmap32& target, int ox, int oy) { TStackDrawer(target, ox, oy, nullptr).Run(); }
 
 void DrawBoardConcealed(TBitmap32& target, int ox, int oy, int column, int row) {
   const TPoint plate{column, row};

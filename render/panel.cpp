@@ -127,8 +127,8 @@ void DrawTimeBar(int p, int x, int y) {
   const TCellStrip& src = TimeBarSrc;
   const int s = src.W, f = p * s / 100;
   const int filledFrom = src.Left + (p <= 15 ? s : 0);
-  DrawCell(SceneBitmap, {x, y}, *ButtonSheet, {filledFrom, src.Top, filledFrom + f, src.Top + src.H},
-           255, dmOpaque);
+  DrawCell(SceneBitmap, {x, y}, *ButtonSheet,
+           {filledFrom, src.Top, filledFrom + f, src.Top + src.H}, 255, dmOpaque);
   DrawCell(SceneBitmap, {x + f, y}, *ButtonSheet,
            {src.Left + 2 * s + f, src.Top, src.Left + 3 * s, src.Top + src.H}, 255, dmOpaque);
 }

@@ -150,8 +150,7 @@ void IntroStep() {
 void PrepareReshuffleScene() {
   SnapshotBoard(*BoardSnapshot);
   SizeSnapshot(*CoverSnapshot);
-  DrawBoardConcealed(*CoverSnapshot, -SceneArea.Left, -SceneArea.Top, kPlainPlate.X,
-                     kPlainPlate.Y);
+  DrawBoardConcealed(*CoverSnapshot, -SceneArea.Left, -SceneArea.Top, kPlainPlate.X, kPlainPlate.Y);
   for (const TPoint slot : {ViewSlotA, ViewSlotB})
     DrawCell(SceneBitmap, slot, *FaceSheet, PlateRect(kPlainPlate), 255, dmOpaque);
 }
@@ -215,7 +214,10 @@ void DrawSpeedLabel() {
   const int o = Game.NoAnimations ? 255 : 255 - static_cast<int>(shownFor / 3);
   const TTile& t = Game.Tiles[Game.SpeedLabelTile];
   const int w = SpeedLabelRect.Width(), h = SpeedLabelRect.Height();
-  int x = t.X * HalfW + t.Layer * LayerDX + BoardOrigin.X + HalfW - (SpeedLabelRect.Right + HitDX) / 2;
+  // Centred with the label's right edge in the glyph sheet rather than its width: the boards'
+  // screen layouts were set for this; the two agree for a label at the sheet's left edge.
+  int x =
+      t.X * HalfW + t.Layer * LayerDX + BoardOrigin.X + HalfW - (SpeedLabelRect.Right + HitDX) / 2;
   int y = t.Y * HalfH + t.Layer * LayerDY + BoardOrigin.Y;
   // The label rises as it fades.
   if (!Game.FewerAnimations) y -= (255 - o) / 5;

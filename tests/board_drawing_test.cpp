@@ -14,16 +14,28 @@ class BoardDrawingTest : public DrawingTest {
     // 1 and 2 (face 1): tile 1 has a neighbour half a tile lower on its right, so its corner is
     // filled. 3 and 4 (face 2) stand apart. 6 lies between 5 and 7 and is not free. 10 lies on
     // 8 and 9.
-    Place({{0, 0, 0, 1}, {2, 1, 0, 1}, {6, 0, 0, 2}, {10, 0, 0, 2}, {0, 8, 0, 5}, {2, 8, 0, 6},
-           {4, 8, 0, 5}, {20, 12, 0, 7}, {22, 12, 0, 7}, {21, 12, 1, 8}});
+    Place({{0, 0, 0, 1},
+           {2, 1, 0, 1},
+           {6, 0, 0, 2},
+           {10, 0, 0, 2},
+           {0, 8, 0, 5},
+           {2, 8, 0, 6},
+           {4, 8, 0, 5},
+           {20, 12, 0, 7},
+           {22, 12, 0, 7},
+           {21, 12, 1, 8}});
   }
 
-  TColor32 At(const TBitmap32& b, TPoint p, int dx = 0, int dy = 0) { return b.Pixel(p.X + dx, p.Y + dy); }
+  TColor32 At(const TBitmap32& b, TPoint p, int dx = 0, int dy = 0) {
+    return b.Pixel(p.X + dx, p.Y + dy);
+  }
 
   // Pixels of tile 1: a rim pixel, a plate pixel, the symbol dot and the corner filler.
   TColor32 Rim(const TBitmap32& b) { return At(b, Face(0, 0), FrameDX, FrameDY); }
   TColor32 PlatePixel(const TBitmap32& b, TPoint face) { return At(b, face, 1, 1); }
-  TColor32 SymbolPixel(const TBitmap32& b, TPoint face) { return At(b, face, kSymbolDot.X, kSymbolDot.Y); }
+  TColor32 SymbolPixel(const TBitmap32& b, TPoint face) {
+    return At(b, face, kSymbolDot.X, kSymbolDot.Y);
+  }
   TColor32 CornerPixel(const TBitmap32& b) { return At(b, Face(1, 2), 1, 1); }
 };
 
@@ -34,12 +46,14 @@ TEST_F(BoardDrawingTest, ClippedDrawsEqualTheirRegionOfAFullDraw) {
   Game.HoverTile = 10;
   Game.HoverChangedAt = Game.GameClock - 100;
   const TBitmap32 full = FullDraw();
-  const struct { int w, h, x, y; } areas[] = {
-      {65, 13, 1, 2}, {10, 12, 5, 7}, {8, 10, 92, 66}, {1, 1, 13, 12}, {200, 150, 0, 0}};
+  const struct {
+    int w, h, x, y;
+  } areas[] = {{65, 13, 1, 2}, {10, 12, 5, 7}, {8, 10, 92, 66}, {1, 1, 13, 12}, {200, 150, 0, 0}};
   for (const auto& a : areas) {
     TBitmap32 part(a.w, a.h);
     DrawBoard(part, -a.x, -a.y);
-    EXPECT_TRUE(SameRegion(part, full, a.x, a.y)) << a.w << " x " << a.h << " at " << a.x << ", " << a.y;
+    EXPECT_TRUE(SameRegion(part, full, a.x, a.y))
+        << a.w << " x " << a.h << " at " << a.x << ", " << a.y;
   }
 }
 
@@ -53,8 +67,12 @@ TEST_F(BoardDrawingTest, DrawingOutsideTheTargetIsClippedAndTheRestLeftAlone) {
 }
 
 TEST_F(BoardDrawingTest, SelectedTileShowsItsRimPlateCornerAndSymbol) {
-  const struct { bool noPartner; int rim; TPoint plate; int corner; } cases[] = {
-      {false, 2, {7, 9}, 2}, {true, 3, {8, 9}, 3}};
+  const struct {
+    bool noPartner;
+    int rim;
+    TPoint plate;
+    int corner;
+  } cases[] = {{false, 2, {7, 9}, 2}, {true, 3, {8, 9}, 3}};
   for (const auto& c : cases) {
     Game.Selection = {1, 0};
     Game.NoPartner = c.noPartner;
@@ -78,11 +96,15 @@ TEST_F(BoardDrawingTest, OrdinaryTileShowsOrdinaryRimFaceAndCorner) {
 
 TEST_F(BoardDrawingTest, HintedTilePulsesUnlessAnimationsAreOff) {
   const TColor32 plain = PlateColour(6, 4), hint = PlateColour(6, 9);
-  const struct { bool noAnim, fewer; std::uint32_t t; TColor32 rim, plate, corner; } cases[] = {
+  const struct {
+    bool noAnim, fewer;
+    std::uint32_t t;
+    TColor32 rim, plate, corner;
+  } cases[] = {
       {false, false, 0, FrameColour(4), plain, CornerColour(0)},
       {false, false, 550, FrameColour(1), hint, CornerColour(1)},
-      {false, false, 200, BlendPixel(FrameColour(1), FrameColour(4), 138), BlendPixel(hint, plain, 138),
-       BlendPixel(CornerColour(1), CornerColour(0), 138)},
+      {false, false, 200, BlendPixel(FrameColour(1), FrameColour(4), 138),
+       BlendPixel(hint, plain, 138), BlendPixel(CornerColour(1), CornerColour(0), 138)},
       {false, true, 0, FrameColour(4), plain, CornerColour(1)},
       {false, true, 550, FrameColour(1), hint, CornerColour(1)},
       {true, true, 0, FrameColour(1), hint, CornerColour(1)},
@@ -102,7 +124,10 @@ TEST_F(BoardDrawingTest, HintedTilePulsesUnlessAnimationsAreOff) {
 
 TEST_F(BoardDrawingTest, TilesThatCannotBePlayedShowTheirDimmedFaces) {
   // Tile 6 (face 6) is neither free nor has it a partner; tile 5 (face 5) is both.
-  const struct { bool free, playable; TColor32 six, five; } cases[] = {
+  const struct {
+    bool free, playable;
+    TColor32 six, five;
+  } cases[] = {
       {false, false, FaceColour(6), FaceColour(5)},
       {false, true, PlateColour(5, 5), FaceColour(5)},
       {true, false, PlateColour(5, 5), FaceColour(5)},
@@ -120,8 +145,12 @@ TEST_F(BoardDrawingTest, HiddenFacesShowOnlyPlatesAndTheSymbolsOfMarkedTiles) {
   Game.HiddenFaces = true;
   Game.NoAnimations = Game.FewerAnimations = true;
   const TColor32 plain = PlateColour(6, 4), freePlate = PlateColour(7, 4);
-  const struct { bool free, playable; TColor32 five, six; } cases[] = {
-      {false, false, plain, plain}, {true, false, freePlate, plain}, {false, true, freePlate, plain}};
+  const struct {
+    bool free, playable;
+    TColor32 five, six;
+  } cases[] = {{false, false, plain, plain},
+               {true, false, freePlate, plain},
+               {false, true, freePlate, plain}};
   for (const auto& c : cases) {
     Game.ShowFreeTiles = c.free;
     Game.ShowPlayableTiles = c.playable;
@@ -157,9 +186,15 @@ class BoardDrawingRemovalTest : public BoardDrawingTest {
 
 TEST_F(BoardDrawingRemovalTest, RemovedPairFadesAndSlidesAside) {
   // Far enough left, tile 3 would slide under tile 1; only tile 4 is looked at then.
-  const struct { bool fewer; std::uint32_t e; int slide; std::uint8_t opacity; bool left; } cases[] = {
-      {false, 100, 10, 155, true}, {true, 100, 0, 155, true}, {false, 0, 0, 255, true},
-      {false, 59, 5, 196, true},   {false, 150, 15, 105, true}, {false, 255, 25, 0, false}};
+  const struct {
+    bool fewer;
+    std::uint32_t e;
+    int slide;
+    std::uint8_t opacity;
+    bool left;
+  } cases[] = {{false, 100, 10, 155, true}, {true, 100, 0, 155, true},
+               {false, 0, 0, 255, true},    {false, 59, 5, 196, true},
+               {false, 150, 15, 105, true}, {false, 255, 25, 0, false}};
   for (const auto& c : cases) {
     Game.FewerAnimations = c.fewer;
     Game.SettleAt = Game.GameClock - c.e;
@@ -192,13 +227,17 @@ TEST_F(BoardDrawingRemovalTest, FadeEndsAfter255MillisecondsAndHiddenFacesStayHi
 }
 
 TEST_F(BoardDrawingTest, HoverHighlightFadesInToItsCeilingAndOutAgain) {
-  const struct { bool fewer; std::uint32_t age; std::uint8_t opacity; } fadeIn[] = {
-      {false, 1000, 250}, {false, 100, 75}, {false, 2, 2}, {true, 0, 255}};
+  const struct {
+    bool fewer;
+    std::uint32_t age;
+    std::uint8_t opacity;
+  } fadeIn[] = {{false, 1000, 250}, {false, 100, 75}, {false, 2, 2}, {true, 0, 255}};
   for (const auto& c : fadeIn) {
     Game.FewerAnimations = c.fewer;
     Game.HoverTile = 5;
     Game.HoverChangedAt = Game.GameClock - c.age;
-    EXPECT_EQ(PlatePixel(FullDraw(), Face(0, 8)), BlendPixel(HoverColour(0), FaceColour(5), c.opacity))
+    EXPECT_EQ(PlatePixel(FullDraw(), Face(0, 8)),
+              BlendPixel(HoverColour(0), FaceColour(5), c.opacity))
         << c.age;
   }
   Game.FewerAnimations = false;
@@ -218,9 +257,15 @@ TEST_F(BoardDrawingTest, HoverHighlightFadesInToItsCeilingAndOutAgain) {
 
 TEST_F(BoardDrawingTest, HoveredTileThatCannotBePlayedTakesTheSecondHighlight) {
   // Tile 10 is free but its face has no partner; tile 6 is not free.
-  const struct { bool playable; std::uint16_t tile; TPoint at; int cell; } cases[] = {
-      {true, 10, Face(21, 12, 1), 1}, {true, 5, Face(0, 8), 0}, {false, 10, Face(21, 12, 1), 0},
-      {false, 6, Face(2, 8), 1}};
+  const struct {
+    bool playable;
+    std::uint16_t tile;
+    TPoint at;
+    int cell;
+  } cases[] = {{true, 10, Face(21, 12, 1), 1},
+               {true, 5, Face(0, 8), 0},
+               {false, 10, Face(21, 12, 1), 0},
+               {false, 6, Face(2, 8), 1}};
   Game.FewerAnimations = true;
   for (const auto& c : cases) {
     Game.ShowPlayableTiles = c.playable;
@@ -292,12 +337,32 @@ class BoardDrawingRedrawTest : public BoardDrawingTest {
 
 TEST_F(BoardDrawingRedrawTest, ChangedTilesKeepTheSceneEqualToAFullDraw) {
   Game.NoAnimations = Game.FewerAnimations = true;
-  const struct { const char* what; void (*change)(); std::uint16_t hover; } steps[] = {
-      {"select", [] { Game.Selection = {1, 0}; }, 1},
+  const struct {
+    const char* what;
+    void (*change)();
+    std::uint16_t hover;
+  } steps[] = {
+      {"select",
+       [] {
+         Game.Selection = {1, 0};
+       },
+       1},
       {"hover another", [] {}, 3},
-      {"deselect", [] { Game.PrevSelection = 1, Game.Selection = {0, 0}; }, 3},
-      {"hint", [] { Game.Hint = {3, 4}; }, 0},
-      {"hint gone", [] { Game.PrevHint = Game.Hint, Game.Hint = {0, 0}; }, 7},
+      {"deselect",
+       [] {
+         Game.PrevSelection = 1, Game.Selection = {0, 0};
+       },
+       3},
+      {"hint",
+       [] {
+         Game.Hint = {3, 4};
+       },
+       0},
+      {"hint gone",
+       [] {
+         Game.PrevHint = Game.Hint, Game.Hint = {0, 0};
+       },
+       7},
       {"hover off", [] {}, 0},
   };
   for (const auto& s : steps) {

@@ -13,37 +13,58 @@
 
 // Face-sheet plate (c, r): one flat colour.
 inline TColor32 PlateColour(int c, int r) {
-  return Color32(static_cast<std::uint8_t>(10 + 20 * c), static_cast<std::uint8_t>(10 + 20 * r), 200);
+  return Color32(static_cast<std::uint8_t>(10 + 20 * c), static_cast<std::uint8_t>(10 + 20 * r),
+                 200);
 }
 inline TColor32 PlateColour(TPoint p) { return PlateColour(p.X, p.Y); }
 inline TColor32 FaceColour(int face) { return PlateColour(FaceCell(face)); }
 // The symbol of a face: a 2 x 2 dot at (3, 4) of its cell.
 inline TColor32 SymbolColour(int face) {
   const TPoint c = FaceCell(face);
-  return Color32(static_cast<std::uint8_t>(5 + 20 * c.X), static_cast<std::uint8_t>(5 + 20 * c.Y), 50);
+  return Color32(static_cast<std::uint8_t>(5 + 20 * c.X), static_cast<std::uint8_t>(5 + 20 * c.Y),
+                 50);
 }
 constexpr TPoint kSymbolDot{3, 4};
 // Tile frame k: the body fills its frame, the rims are a one-pixel ring.
-inline TColor32 FrameColour(int k) { return Color32(static_cast<std::uint8_t>(20 + 40 * k), 250, 0); }
-inline TColor32 CornerColour(int k) { return Color32(250, static_cast<std::uint8_t>(20 + 40 * k), 0); }
-inline TColor32 HoverColour(int k) { return Color32(0, static_cast<std::uint8_t>(100 + 100 * k), 250); }
+inline TColor32 FrameColour(int k) {
+  return Color32(static_cast<std::uint8_t>(20 + 40 * k), 250, 0);
+}
+inline TColor32 CornerColour(int k) {
+  return Color32(250, static_cast<std::uint8_t>(20 + 40 * k), 0);
+}
+inline TColor32 HoverColour(int k) {
+  return Color32(0, static_cast<std::uint8_t>(100 + 100 * k), 250);
+}
 // The board picture: a pattern that differs from pixel to pixel.
 inline TColor32 BoardColour(int x, int y) {
   return Color32(static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 99);
 }
-inline TColor32 GlyphColour(int g) { return Color32(static_cast<std::uint8_t>(30 + 10 * g), 0, 222); }
+inline TColor32 GlyphColour(int g) {
+  return Color32(static_cast<std::uint8_t>(30 + 10 * g), 0, 222);
+}
 inline TColor32 ButtonColour(int button, int column) {
-  return Color32(static_cast<std::uint8_t>(40 * button), static_cast<std::uint8_t>(60 * column), 111);
+  return Color32(static_cast<std::uint8_t>(40 * button), static_cast<std::uint8_t>(60 * column),
+                 111);
 }
 inline TColor32 IndicatorColour(int k) { return Color32(77, static_cast<std::uint8_t>(20 * k), 7); }
 // Time-bar segment s, shaded by the column inside the segment.
 inline TColor32 TimeBarColour(int segment, int column) {
-  return Color32(static_cast<std::uint8_t>(60 + 60 * segment), static_cast<std::uint8_t>(column), 33);
+  return Color32(static_cast<std::uint8_t>(60 + 60 * segment), static_cast<std::uint8_t>(column),
+                 33);
 }
 
 // The glyphs beyond the twelve digit rectangles, each in its own colour.
-enum : int { GlyphFirst = 12, GlyphPause, GlyphSolved, GlyphLost, GlyphNewRecord, GlyphPauseLine,
-             GlyphContinue, GlyphSpeed, GlyphCount };
+enum : int {
+  GlyphFirst = 12,
+  GlyphPause,
+  GlyphSolved,
+  GlyphLost,
+  GlyphNewRecord,
+  GlyphPauseLine,
+  GlyphContinue,
+  GlyphSpeed,
+  GlyphCount
+};
 
 class DrawingTest : public RulesTest {
  protected:
@@ -114,7 +135,8 @@ class DrawingTest : public RulesTest {
       if (k > 0) TileFrames->FillRect({f.Left + 1, f.Top + 1, f.Right - 1, f.Bottom - 1}, 0);
     }
     CornerFrames = Sheet(4 * CornerW, CornerH, dmBlend);
-    for (int k = 0; k < 4; ++k) CornerFrames->FillRect(CellRect(k, 0, CornerW, CornerH), CornerColour(k));
+    for (int k = 0; k < 4; ++k)
+      CornerFrames->FillRect(CellRect(k, 0, CornerW, CornerH), CornerColour(k));
     HoverFrames = Sheet(2 * FaceW, FaceH, dmBlend);
     for (int k = 0; k < 2; ++k) HoverFrames->FillRect(CellRect(k, 0, FaceW, FaceH), HoverColour(k));
   }
@@ -145,10 +167,12 @@ class DrawingTest : public RulesTest {
       DigitRects[g] = {x, 0, x + w, 5};
       x += w + 1;
     }
-    const struct { TRect* rect; int w, h; } words[] = {
-        {&FirstWordRect, 20, 6},  {&PauseWordRect, 16, 8},  {&SolvedWordRect, 14, 6},
-        {&LostWordRect, 12, 7},   {&NewRecordRect, 30, 5},  {&PauseLineRect, 24, 3},
-        {&ContinueLineRect, 28, 4}, {&SpeedLabelRect, 10, 4}};
+    const struct {
+      TRect* rect;
+      int w, h;
+    } words[] = {{&FirstWordRect, 20, 6},    {&PauseWordRect, 16, 8}, {&SolvedWordRect, 14, 6},
+                 {&LostWordRect, 12, 7},     {&NewRecordRect, 30, 5}, {&PauseLineRect, 24, 3},
+                 {&ContinueLineRect, 28, 4}, {&SpeedLabelRect, 10, 4}};
     x = 0;
     for (const auto& w : words) {
       *w.rect = {x, 20, x + w.w, 20 + w.h};
@@ -160,7 +184,7 @@ class DrawingTest : public RulesTest {
 
   static TRect GlyphRect(int g) {
     if (g < 12) return DigitRects[static_cast<std::size_t>(g)];
-    const TRect* words[] = {&FirstWordRect, &PauseWordRect, &SolvedWordRect, &LostWordRect,
+    const TRect* words[] = {&FirstWordRect, &PauseWordRect, &SolvedWordRect,   &LostWordRect,
                             &NewRecordRect, &PauseLineRect, &ContinueLineRect, &SpeedLabelRect};
     return *words[g - GlyphFirst];
   }
@@ -174,7 +198,8 @@ class DrawingTest : public RulesTest {
       for (int c = 0; c < 3; ++c)
         ButtonSheet->FillRect({6 * c, 4 * (i - 1), 6 * c + 6, 4 * i}, ButtonColour(i, c));
     IndicatorCell = {20, 2, 25, 5};
-    for (int k = 0; k < 9; ++k) ButtonSheet->FillRect({20, 2 + 5 * k, 25, 5 + 5 * k}, IndicatorColour(k));
+    for (int k = 0; k < 9; ++k)
+      ButtonSheet->FillRect({20, 2 + 5 * k, 25, 5 + 5 * k}, IndicatorColour(k));
     TimeBarSrc = {0, 30, 20, 3};
     for (int s = 0; s < 3; ++s)
       for (int c = 0; c < 20; ++c)

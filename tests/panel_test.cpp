@@ -44,13 +44,18 @@ class PanelTest : public DrawingTest {
     }
     return runs;
   }
-  static TColor32 SceneAt(TPoint p, int dx = 1, int dy = 1) { return SceneBitmap.Pixel(p.X + dx, p.Y + dy); }
+  static TColor32 SceneAt(TPoint p, int dx = 1, int dy = 1) {
+    return SceneBitmap.Pixel(p.X + dx, p.Y + dy);
+  }
 };
 
 TEST_F(PanelTest, NumbersShowWithoutLeadingZerosAndASeparatorFromFourDigits) {
   // Digit d is 3 + d % 3 wide, the separator 2; one pixel after each digit, two around the
   // separator.
-  const struct { int value; std::vector<TGlyphRun> glyphs; } cases[] = {
+  const struct {
+    int value;
+    std::vector<TGlyphRun> glyphs;
+  } cases[] = {
       {0, {{0, 20}}},
       {7, {{7, 20}}},
       {100, {{1, 20}, {0, 25}, {0, 29}}},
@@ -66,7 +71,10 @@ TEST_F(PanelTest, NumbersShowWithoutLeadingZerosAndASeparatorFromFourDigits) {
 }
 
 TEST_F(PanelTest, ClockShowsMinutesAndSecondsAndStopsAt99_59) {
-  const struct { unsigned seconds; std::vector<TGlyphRun> glyphs; } cases[] = {
+  const struct {
+    unsigned seconds;
+    std::vector<TGlyphRun> glyphs;
+  } cases[] = {
       {0, {{0, 20}, {0, 24}, {11, 29}, {0, 32}, {0, 36}}},
       {3725, {{6, 20}, {2, 24}, {11, 31}, {0, 34}, {5, 38}}},
       {5999, {{9, 20}, {9, 24}, {11, 29}, {5, 32}, {9, 38}}},
@@ -82,8 +90,9 @@ TEST_F(PanelTest, ClockShowsMinutesAndSecondsAndStopsAt99_59) {
 
 TEST_F(PanelTest, TimeBarFillsFromTheWarningSegmentAtFifteenPercentAndBelow) {
   // Segments are 20 pixels wide; the fill is p x 20 div 100 of them.
-  const struct { int p, fillSegment, filled; } cases[] = {
-      {100, 0, 20}, {16, 0, 3}, {15, 1, 3}, {5, 1, 1}, {4, 1, 0}, {0, 1, 0}};
+  const struct {
+    int p, fillSegment, filled;
+  } cases[] = {{100, 0, 20}, {16, 0, 3}, {15, 1, 3}, {5, 1, 1}, {4, 1, 0}, {0, 1, 0}};
   for (const auto& c : cases) {
     SceneBitmap.Clear(kBackground);
     DrawTimeBar(c.p, 40, 60);
@@ -97,8 +106,14 @@ TEST_F(PanelTest, TimeBarFillsFromTheWarningSegmentAtFifteenPercentAndBelow) {
 }
 
 TEST_F(PanelTest, IndicatorsShowAvailableUsedAndUnlimitedCells) {
-  const struct { std::uint8_t allowed, left; int cells[3]; } cases[] = {
-      {4, 0, {2, 2, 2}}, {4, 3, {2, 2, 2}}, {3, 1, {0, 1, 1}}, {3, 3, {0, 0, 0}}, {2, 0, {1, 1, 1}}};
+  const struct {
+    std::uint8_t allowed, left;
+    int cells[3];
+  } cases[] = {{4, 0, {2, 2, 2}},
+               {4, 3, {2, 2, 2}},
+               {3, 1, {0, 1, 1}},
+               {3, 3, {0, 0, 0}},
+               {2, 0, {1, 1, 1}}};
   for (const auto& c : cases) {
     Game.ShufflesAllowed = Game.HintsAllowed = c.allowed;
     Game.ShufflesLeft = c.left;
@@ -108,7 +123,8 @@ TEST_F(PanelTest, IndicatorsShowAvailableUsedAndUnlimitedCells) {
     for (int i = 0; i < 3; ++i) {
       EXPECT_EQ(SceneAt(IndicatorPos[static_cast<std::size_t>(1 + i)]), IndicatorColour(c.cells[i]))
           << int{c.allowed} << "/" << int{c.left} << " reshuffle " << i;
-      EXPECT_EQ(SceneAt(IndicatorPos[static_cast<std::size_t>(4 + i)], 4, 2), IndicatorColour(c.cells[i]))
+      EXPECT_EQ(SceneAt(IndicatorPos[static_cast<std::size_t>(4 + i)], 4, 2),
+                IndicatorColour(c.cells[i]))
           << int{c.allowed} << "/" << int{c.left} << " hint " << i;
     }
     EXPECT_EQ(Panel.ShownShuffles, c.left);
@@ -117,8 +133,11 @@ TEST_F(PanelTest, IndicatorsShowAvailableUsedAndUnlimitedCells) {
 }
 
 TEST_F(PanelTest, LevelIndicatorTakesTheCellOfLevelAndRule) {
-  const struct { bool sumTen; std::uint8_t level; int cell; } cases[] = {
-      {false, 0, 3}, {false, 2, 5}, {true, 0, 6}, {true, 2, 8}};
+  const struct {
+    bool sumTen;
+    std::uint8_t level;
+    int cell;
+  } cases[] = {{false, 0, 3}, {false, 2, 5}, {true, 0, 6}, {true, 2, 8}};
   for (const auto& c : cases) {
     Game.SumTen = c.sumTen;
     Game.Level = c.level;
@@ -200,13 +219,13 @@ TEST_F(PanelTest, ClockStandsStillOnceTheGameIsOverAndATimedGameShowsTheBar) {
 TEST_F(PanelTest, TileViewsShowTheSelectedAndTheHoveredFaces) {
   const TColor32 plain = PlateColour(6, 4);
   // Each step: selection and hover, then what the slots show (kBackground: not drawn yet).
-  const struct { std::uint16_t selected, hover; TColor32 a, b; } steps[] = {
-      {0, 3, FaceColour(2), kBackground},
-      {0, 0, plain, kBackground},
-      {1, 5, FaceColour(1), FaceColour(3)},
-      {1, 1, FaceColour(1), plain},
-      {1, 3, FaceColour(1), FaceColour(2)},
-      {0, 0, plain, plain},
+  const struct {
+    std::uint16_t selected, hover;
+    TColor32 a, b;
+  } steps[] = {
+      {0, 3, FaceColour(2), kBackground},   {0, 0, plain, kBackground},
+      {1, 5, FaceColour(1), FaceColour(3)}, {1, 1, FaceColour(1), plain},
+      {1, 3, FaceColour(1), FaceColour(2)}, {0, 0, plain, plain},
   };
   for (const auto& s : steps) {
     Game.Selection = {s.selected, 0};
@@ -228,7 +247,8 @@ TEST_F(PanelTest, TileViewsRedrawOnlyOnChangeExceptUnderHiddenFaces) {
   Game.Selection = {5, 0};
   Game.HoverTile = 1;
   for (int n = 0; n < 2; ++n) {
-    SceneBitmap.FillRect({ViewSlotA.X, ViewSlotA.Y, ViewSlotA.X + 8, ViewSlotA.Y + 10}, kBackground);
+    SceneBitmap.FillRect({ViewSlotA.X, ViewSlotA.Y, ViewSlotA.X + 8, ViewSlotA.Y + 10},
+                         kBackground);
     DrawTileViews();
     EXPECT_EQ(SceneAt(ViewSlotA), FaceColour(3));
     EXPECT_EQ(SceneAt(ViewSlotB), kBackground);

@@ -38,9 +38,12 @@ TEST_F(SceneTest, IntroCoversTheNewBoardThenFadesTheBoardPictureOut) {
   const TColor32 newBoard = FullDraw().Pixel(tile.X, tile.Y);
   ASSERT_EQ(newBoard, FaceColour(1));
 
-  const struct { std::uint32_t ms; std::uint8_t dim; std::uint8_t mode; } frames[] = {
-      {0, 255, ModeNewBoard},   {150, 255, ModeNewBoard}, {153, 254, ModeNewBoard},
-      {453, 154, ModeNewBoard}, {915, 0, ModeNewBoard},   {918, 0, ModePlaying}};
+  const struct {
+    std::uint32_t ms;
+    std::uint8_t dim;
+    std::uint8_t mode;
+  } frames[] = {{0, 255, ModeNewBoard},   {150, 255, ModeNewBoard}, {153, 254, ModeNewBoard},
+                {453, 154, ModeNewBoard}, {915, 0, ModeNewBoard},   {918, 0, ModePlaying}};
   const std::uint32_t start = Game.GameClock;
   for (const auto& f : frames) {
     Game.ScreenMode = ModeNewBoard;
@@ -71,8 +74,11 @@ TEST_F(SceneTest, ReshuffleFadesTheCoverInAndOutAndRedistributesOnce) {
   const std::uint32_t start = Game.AnimStartedAt;
   const std::uint32_t startedAt = Game.GameStartedAt;
 
-  const struct { std::uint32_t b; std::uint8_t cover; int redistributions; } frames[] = {
-      {0, 0, 0}, {100, 100, 0}, {255, 255, 0}, {256, 255, 1}, {300, 211, 1}, {511, 0, 1}};
+  const struct {
+    std::uint32_t b;
+    std::uint8_t cover;
+    int redistributions;
+  } frames[] = {{0, 0, 0}, {100, 100, 0}, {255, 255, 0}, {256, 255, 1}, {300, 211, 1}, {511, 0, 1}};
   for (const auto& f : frames) {
     Game.GameClock = start + f.b;
     ReshuffleStep();
@@ -106,7 +112,8 @@ TEST_F(SceneTest, PauseScreenConcealsTheBoardAndShowsTheWordsUnlessTheMenuCovers
   }
   SceneBitmap.Clear(kBackground);
   DrawPauseScreen(true);
-  EXPECT_EQ(SceneAt(tile), BlendPixel(BoardColour(tile.X, tile.Y), PlateColour(6, 4), MenuDimAlpha));
+  EXPECT_EQ(SceneAt(tile),
+            BlendPixel(BoardColour(tile.X, tile.Y), PlateColour(6, 4), MenuDimAlpha));
   EXPECT_EQ(SceneAt(first), BoardColour(first.X, first.Y)) << "no words under the menu";
   EXPECT_EQ(SceneAt({1, 1}), BlendPixel(BoardColour(1, 1), kBackground, MenuDimAlpha));
 }
@@ -114,23 +121,30 @@ TEST_F(SceneTest, PauseScreenConcealsTheBoardAndShowsTheWordsUnlessTheMenuCovers
 TEST_F(SceneTest, PauseLinePulsesFromThePauseTime) {
   const TPoint line{88, 89};
   const TColor32 board = BoardColour(line.X, line.Y);
-  const struct { std::uint32_t ms; std::uint8_t opacity; } frames[] = {{0, 0}, {275, 122}, {864, 255}};
+  const struct {
+    std::uint32_t ms;
+    std::uint8_t opacity;
+  } frames[] = {{0, 0}, {275, 122}, {864, 255}};
   for (const auto& f : frames) {
     Game.PausedAt = Game.GameClock - f.ms;
     PauseLineStep();
     EXPECT_EQ(SceneAt(line), BlendPixel(Glyph(GlyphPauseLine), board, f.opacity)) << f.ms;
-    EXPECT_EQ(SceneAt({line.X + 23, line.Y + 2}), BlendPixel(Glyph(GlyphPauseLine),
-                                                             BoardColour(line.X + 23, line.Y + 2), f.opacity));
+    EXPECT_EQ(SceneAt({line.X + 23, line.Y + 2}),
+              BlendPixel(Glyph(GlyphPauseLine), BoardColour(line.X + 23, line.Y + 2), f.opacity));
   }
   EXPECT_EQ(SceneAt({line.X + 24, line.Y}), kBackground) << "nothing beside the line";
 }
 
 TEST_F(SceneTest, EndScreenShowsLostOrSolvedAndTheRecordLine) {
-  const struct { bool lost, noAnim, record; TPoint first, word; int glyph; bool line; } cases[] = {
-      {true, false, false, {84, 71}, {104, 71}, GlyphLost, false},
-      {false, false, true, {83, 72}, {103, 72}, GlyphSolved, false},
-      {false, true, true, {83, 72}, {103, 72}, GlyphSolved, true},
-      {false, true, false, {83, 72}, {103, 72}, GlyphSolved, false}};
+  const struct {
+    bool lost, noAnim, record;
+    TPoint first, word;
+    int glyph;
+    bool line;
+  } cases[] = {{true, false, false, {84, 71}, {104, 71}, GlyphLost, false},
+               {false, false, true, {83, 72}, {103, 72}, GlyphSolved, false},
+               {false, true, true, {83, 72}, {103, 72}, GlyphSolved, true},
+               {false, true, false, {83, 72}, {103, 72}, GlyphSolved, false}};
   const TPoint record{85, 84};
   for (const auto& c : cases) {
     SceneBitmap.Clear(kBackground);
@@ -166,12 +180,16 @@ TEST_F(SceneTest, SpeedLabelRisesFadesAndStaysInsideThePlayArea) {
   GlyphSheet->FillRect(SpeedLabelRect, Glyph(GlyphSpeed));
   Game.Tiles[200].X = 20, Game.Tiles[200].Y = 12, Game.Tiles[200].Layer = 0;
   Game.Tiles[201].X = 46, Game.Tiles[201].Y = 0, Game.Tiles[201].Layer = 1;
-  const struct { std::uint16_t tile; bool noAnim, fewer; std::uint32_t age; TPoint at; std::uint8_t o; } cases[] = {
-      {200, false, false, 300, {85, 48}, 155},
-      {200, false, true, 300, {85, 68}, 155},
-      {200, true, true, 300, {85, 68}, 255},
-      {200, false, false, 0, {85, 68}, 255},
-      {201, true, true, 0, {180, 6}, 255},     // at the right edge of the play area
+  const struct {
+    std::uint16_t tile;
+    bool noAnim, fewer;
+    std::uint32_t age;
+    TPoint at;
+    std::uint8_t o;
+  } cases[] = {
+      {200, false, false, 300, {85, 48}, 155}, {200, false, true, 300, {85, 68}, 155},
+      {200, true, true, 300, {85, 68}, 255},   {200, false, false, 0, {85, 68}, 255},
+      {201, true, true, 0, {180, 6}, 255},      // at the right edge of the play area
       {201, false, false, 300, {180, 2}, 155},  // risen to its top
   };
   for (const auto& c : cases) {
@@ -204,14 +222,17 @@ TEST_F(SceneTest, FrameRateOverlayRestoresItsAreaAndWritesTheRate) {
     EXPECT_EQ(&target, &SceneBitmap);
     written.push_back({x, y, std::string(text), colour});
   };
-  const struct { double seconds; const char* text; } cases[] = {
-      {0.0005, "FPS: 999"}, {0.0010011, "FPS: 999"}, {0.02, "FPS: 50"}, {0.3, "FPS: 3"}};
+  const struct {
+    double seconds;
+    const char* text;
+  } cases[] = {{0.0005, "FPS: 999"}, {0.0010011, "FPS: 999"}, {0.02, "FPS: 50"}, {0.3, "FPS: 3"}};
   const TBitmap32 full = FullDraw();
   for (const auto& c : cases) {
     written.clear();
     SceneBitmap.FillRect({0, 0, 80, 20}, kBackground);
     DrawFrameRate(true, c.seconds);
-    EXPECT_EQ(written, (std::vector<TText>{{2, 2, c.text, Color32(0, 0, 0)}, {1, 1, c.text, Color32(0, 255, 0)}}));
+    EXPECT_EQ(written, (std::vector<TText>{{2, 2, c.text, Color32(0, 0, 0)},
+                                           {1, 1, c.text, Color32(0, 255, 0)}}));
     TBitmap32 area(65, 13);
     area.Draw(0, 0, {1, 2, 66, 15}, SceneBitmap);
     EXPECT_TRUE(SameRegion(area, full, 1, 2));
@@ -264,7 +285,8 @@ class ScenePreviewTest : public DrawingTest {
 TEST_F(ScenePreviewTest, LayoutPreviewDrawsEachLayerShiftedWithTheSecondPassOnTop) {
   TLayoutFile layout;
   for (int n = 0; n < 144; ++n)
-    layout.Positions.push_back({static_cast<std::uint8_t>(2 * (n % 16)), static_cast<std::uint8_t>(2 * (n / 16)), 0});
+    layout.Positions.push_back(
+        {static_cast<std::uint8_t>(2 * (n % 16)), static_cast<std::uint8_t>(2 * (n / 16)), 0});
   layout.Positions.push_back({31, 0, 1});
   TMemoryStream bytes = EncodeLayoutFile(layout);
   SaveLayoutBytes("Shape", bytes.Bytes);
