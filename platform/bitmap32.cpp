@@ -3,6 +3,10 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/checked.h"
 
 TRect IntersectRect(const TRect& a, const TRect& b) {
@@ -28,10 +32,47 @@ void CopyRow(TColor32* __restrict dst, const TColor32* __restrict src, int count
   std::copy(src, src + count, dst);
 }
 
-// Kept free of branches so that the compiler can vectorise it.
+#if defined(__SSE2__)
+// Div255 on eight 16-bit lanes; every intermediate of the blend fits in 16 bits.
+__m128i Div255Lanes(__m128i t) {
+  t = _mm_add_epi16(t, _mm_set1_epi16(128));
+  return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
+
+// BlendPixel on two pixels widened to 16-bit lanes (B, G, R, A each). The source alpha lane is
+// taken as 255, since round((255 x a + d x (255 - a)) / 255) = a + round(d x (255 - a) / 255).
+__m128i BlendLanes(__m128i s, __m128i d, __m128i master) {
+  __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
+  a = Div255Lanes(_mm_mullo_epi16(a, master));
+  const __m128i na = _mm_sub_epi16(_mm_set1_epi16(255), a);
+  s = _mm_or_si128(s, _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0));
+  return Div255Lanes(_mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, na)));
+}
+#endif
+
 void BlendRow(TColor32* __restrict dst, const TColor32* __restrict src, int count,
               std::uint32_t master) {
-  for (int x = 0; x < count; ++x) dst[x] = BlendPixel(src[x], dst[x], master);
+  int x = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i lanesMaster = _mm_set1_epi16(static_cast<short>(master));
+  const __m128i alphaBits = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  for (; x + 4 <= count; x += 4) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
+    // Tile pictures are mostly fully transparent around and fully opaque inside.
+    const __m128i alpha = _mm_and_si128(s, alphaBits);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF) continue;
+    if (master == 255 && _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaBits)) == 0xFFFF) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), s);
+      continue;
+    }
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + x));
+    const __m128i low = BlendLanes(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), lanesMaster);
+    const __m128i high = BlendLanes(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), lanesMaster);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), _mm_packus_epi16(low, high));
+  }
+#endif
+  for (; x < count; ++x) dst[x] = BlendPixel(src[x], dst[x], master);
 }
 
 }  // namespace

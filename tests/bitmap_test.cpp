@@ -51,6 +51,36 @@ INSTANTIATE_TEST_SUITE_P(
         // A transparent destination takes the source's opacity as its alpha.
         TBlendCase{Color32(200, 0, 0, 128), 255, Color32(0, 0, 0, 0), Color32(100, 0, 0, 128)}));
 
+// The row blend works several pixels at a time; every pixel of every width must still be the
+// per-pixel result.
+TEST(BitmapBlend, RowsOfAnyWidthMatchThePixelFormula) {
+  std::uint32_t state = 12345;
+  auto next = [&state] { return state = state * 1664525u + 1013904223u; };
+  for (int width = 1; width <= 19; ++width) {
+    for (std::uint32_t master : {0u, 1u, 77u, 254u, 255u}) {
+      TBitmap32 src(width, 2), dst(width, 2);
+      for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < width; ++x) {
+          src.SetPixel(x, y, next());
+          dst.SetPixel(x, y, next());
+        }
+      }
+      TBitmap32 expected = dst;
+      for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < width; ++x) expected.SetPixel(x, y, BlendPixel(src.Pixel(x, y), dst.Pixel(x, y), master));
+      }
+      src.DrawMode = dmBlend;
+      src.MasterAlpha = static_cast<std::uint8_t>(master);
+      dst.Draw(0, 0, src);
+      for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < width; ++x) {
+          ASSERT_EQ(dst.Pixel(x, y), expected.Pixel(x, y)) << "width " << width << " master " << master << " x " << x;
+        }
+      }
+    }
+  }
+}
+
 TEST(BitmapDraw, OpaqueCopiesEverythingAndIgnoresAlphaAndMaster) {
   TBitmap32 src = PatternBitmap(3, 2, 10), dst = SolidBitmap(3, 2, Color32(1, 1, 1));
   src.MasterAlpha = 0;
