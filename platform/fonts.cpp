@@ -1,1 +1,156 @@
-// (being written)
+// Fonts through fontconfig and SDL2_ttf: one open face per file, height and style, kept for the
+// run; text converted from Windows-1252 for rendering only.
+#include "platform/fonts.h"
+
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <tuple>
+
+#include "platform/cp1252.h"
+#include "platform/errors.h"
+
+int TFont::Size() const { return static_cast<int>(std::lround(Height * 72.0 / 96.0)); }
+
+void TFont::SetSize(int points) { Height = static_cast<int>(std::lround(points * 96.0 / 72.0)); }
+
+namespace {
+
+struct TFaceChoice {
+  std::string File;
+  // fontconfig found no face of the weight asked for, so SDL2_ttf emboldens.
+  bool SynthesiseBold = false;
+};
+
+TFaceChoice MatchFace(std::string_view family, bool bold, bool italic) {
+  if (!FcInit()) throw EPlatformError("fontconfig could not be initialised");
+  const std::string name(family.empty() ? "sans-serif" : family);
+  FcPattern* pattern = FcPatternCreate();
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
+  // An unknown family falls back to the sans faces rather than whatever fontconfig ranks first.
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
+  FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  FcPatternDestroy(pattern);
+  TFaceChoice choice;
+  FcChar8* file = nullptr;
+  if (match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+    choice.File = reinterpret_cast<const char*>(file);
+    int weight = FC_WEIGHT_REGULAR;
+    FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
+    choice.SynthesiseBold = bold && weight < FC_WEIGHT_DEMIBOLD;
+  }
+  if (match) FcPatternDestroy(match);
+  if (choice.File.empty()) throw EPlatformError("no font found for \"" + name + "\"");
+  return choice;
+}
+
+struct TFontCloser {
+  void operator()(TTF_Font* font) const { TTF_CloseFont(font); }
+};
+
+class TFontCache {
+ public:
+  ~TFontCache() {
+    FFonts.clear();
+    if (FStarted) TTF_Quit();
+  }
+
+  TTF_Font* Open(const TFont& font) {
+    const auto key = std::make_tuple(font.Name, font.Height, font.Bold, font.Italic, font.Underline);
+    if (auto it = FFonts.find(key); it != FFonts.end()) return it->second.get();
+    Start();
+    const TFaceChoice face = Face(font.Name, font.Bold, font.Italic);
+    TTF_Font* opened = TTF_OpenFont(face.File.c_str(), font.Height > 0 ? font.Height : 1);
+    if (!opened) throw EPlatformError("font file " + face.File + " could not be opened: " + TTF_GetError());
+    TTF_SetFontStyle(opened, (face.SynthesiseBold ? TTF_STYLE_BOLD : 0) |
+                                 (font.Underline ? TTF_STYLE_UNDERLINE : 0));
+    FFonts.emplace(key, std::unique_ptr<TTF_Font, TFontCloser>(opened));
+    return opened;
+  }
+
+ private:
+  void Start() {
+    if (FStarted) return;
+    if (TTF_Init() != 0) throw EPlatformError(std::string("SDL_ttf: ") + TTF_GetError());
+    FStarted = true;
+  }
+
+  const TFaceChoice& Face(const std::string& family, bool bold, bool italic) {
+    const auto key = std::make_tuple(family, bold, italic);
+    auto it = FFaces.find(key);
+    if (it == FFaces.end()) it = FFaces.emplace(key, MatchFace(family, bold, italic)).first;
+    return it->second;
+  }
+
+  bool FStarted = false;
+  std::map<std::tuple<std::string, bool, bool>, TFaceChoice> FFaces;
+  std::map<std::tuple<std::string, int, bool, bool, bool>, std::unique_ptr<TTF_Font, TFontCloser>>
+      FFonts;
+};
+
+TTF_Font* OpenFont(const TFont& font) {
+  static TFontCache cache;
+  return cache.Open(font);
+}
+
+}  // namespace
+
+std::string FontFileFor(std::string_view family, bool bold, bool italic) {
+  return MatchFace(family, bold, italic).File;
+}
+
+int TextWidth(const TFont& font, std::string_view text) {
+  if (text.empty()) return 0;
+  int w = 0, h = 0;
+  TTF_SizeUTF8(OpenFont(font), Cp1252ToUtf8(text).c_str(), &w, &h);
+  return w;
+}
+
+int LineHeight(const TFont& font) { return TTF_FontLineSkip(OpenFont(font)); }
+
+int FontAscent(const TFont& font) { return TTF_FontAscent(OpenFont(font)); }
+
+TColor32 BlendOver(TColor32 src, TColor32 dst) {
+  const std::uint32_t sa = AlphaOf(src);
+  if (sa == 255) return src;
+  if (sa == 0) return dst;
+  const std::uint32_t da = MulDiv255(AlphaOf(dst), 255 - sa);
+  const std::uint32_t outA = sa + da;
+  const auto mix = [&](std::uint8_t s, std::uint8_t d) {
+    return static_cast<std::uint8_t>((s * sa + d * da + outA / 2) / outA);
+  };
+  return Color32(mix(RedOf(src), RedOf(dst)), mix(GreenOf(src), GreenOf(dst)),
+                 mix(BlueOf(src), BlueOf(dst)), static_cast<std::uint8_t>(outA));
+}
+
+void DrawText(TBitmap32& target, int x, int y, const TFont& font, std::string_view text,
+              const TRect& clip) {
+  if (text.empty() || AlphaOf(font.Color) == 0) return;
+  const TRect area = IntersectRect(clip, target.BoundsRect());
+  if (area.Empty()) return;
+  SDL_Surface* surface =
+      TTF_RenderUTF8_Blended(OpenFont(font), Cp1252ToUtf8(text).c_str(), SDL_Color{255, 255, 255, 255});
+  if (!surface) return;
+  // Blended text comes as 32-bit ARGB whose alpha is the coverage.
+  const TRect dest = IntersectRect(area, {x, y, x + surface->w, y + surface->h});
+  const TColor32 ink = font.Color & 0x00FFFFFFu;
+  for (int py = dest.Top; py < dest.Bottom; ++py) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(
+        static_cast<const std::uint8_t*>(surface->pixels) + (py - y) * surface->pitch);
+    for (int px = dest.Left; px < dest.Right; ++px) {
+      const std::uint32_t coverage = MulDiv255(row[px - x] >> 24, AlphaOf(font.Color));
+      if (coverage == 0) continue;
+      target.SetPixel(px, py, BlendOver(ink | (coverage << 24), target.Pixel(px, py)));
+    }
+  }
+  SDL_FreeSurface(surface);
+}

@@ -35,6 +35,10 @@ int LineHeight(const TFont& font);
 // From a line's top to its baseline.
 int FontAscent(const TFont& font);
 
+// src over dst, each with its own straight alpha: the layer of the controls may be transparent
+// where it is drawn on, unlike the opaque destinations of BlendPixel.
+TColor32 BlendOver(TColor32 src, TColor32 dst);
+
 // Draws one line of text in font.Color (its alpha scales the ink) with the line's top left at
 // (x, y), blended over what the bitmap holds; pixels outside `clip` or the bitmap are untouched.
 void DrawText(TBitmap32& target, int x, int y, const TFont& font, std::string_view text,

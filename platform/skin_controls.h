@@ -72,8 +72,6 @@ class TSkinCanvas {
   void FillRoundRect(const TRect& r, int radius, TColor32 top, TColor32 bottom) const;
   // One-pixel outline of the same rounded rectangle.
   void FrameRoundRect(const TRect& r, int radius, TColor32 colour) const;
-  void FillEllipse(const TRect& r, TColor32 top, TColor32 bottom) const;
-  void FrameEllipse(const TRect& r, TColor32 colour) const;
   // Anti-aliased line of the given width (pixels), for check marks and arrows.
   void Line(double x0, double y0, double x1, double y1, double width, TColor32 colour) const;
   // One line of text with its top left at (x, y).
@@ -194,6 +192,8 @@ class TControl {
 
   bool Hovered() const;
   bool Pressed() const;
+  // The parent's children, or the top-level controls.
+  std::vector<TControl*>& Siblings();
 
  private:
   friend class TSkinForm;
@@ -229,19 +229,24 @@ class TbsSkinExPanel : public TControl {
 
  protected:
   void Paint(const TSkinCanvas& canvas) override;
+  void MouseDown(TMouseButton button, TPoint local) override;
   void MouseMove(TPoint local) override;
   void MouseUp(TMouseButton button, TPoint local) override;
   void MouseLeave() override;
 
  private:
+  void SetCloseHot(bool hot);
+
   int FCaptionHeight = 21;
   bool FShowCloseButton = false;
   bool FCloseHot = false;
+  bool FCloseDown = false;
 };
 
 enum class TButtonState : std::uint8_t { Normal, Hover, Pressed, Disabled };
 
-// A push button; never takes the focus.
+// A push button; never takes the focus. Its text colour is always the skin's for its state, so
+// that it reads on the skin's faces.
 class TbsSkinButton : public TControl {
  public:
   TbsSkinButton(TSkinForm& form, std::string name, TControl* parent);
@@ -387,6 +392,7 @@ class TbsSkinScrollBar : public TControl {
 class TbsSkinListBox : public TControl {
  public:
   TbsSkinListBox(TSkinForm& form, std::string name, TControl* parent);
+  void SetBounds(int left, int top, int width, int height) override;
 
   TSkinItems Items;
   bool Sorted() const { return Items.Sorted(); }
@@ -409,18 +415,22 @@ class TbsSkinListBox : public TControl {
 
  protected:
   void Paint(const TSkinCanvas& canvas) override;
-  TControl* ControlAt(TPoint local) override;
   void MouseDown(TMouseButton button, TPoint local) override;
+  void MouseMove(TPoint local) override;
+  void MouseLeave() override;
   bool MouseWheel(int delta, TPoint local) override;
-  void SetBounds(int left, int top, int width, int height) override;
+  void Click() override;
 
  private:
+  void ItemsChanged();
   void UpdateScrollBar();
   TRect ItemsRect() const;
   int ItemAt(TPoint local) const;
 
   TAlignment FAlignment = taLeftJustify;
   int FItemHeight = 20;
+  int FDownItem = -1;
+  int FHotItem = -1;
   TbsSkinScrollBar FScrollBar;
 };
 
@@ -513,7 +523,6 @@ class TbsSkinComboBox : public TControl {
 
  protected:
   void Paint(const TSkinCanvas& canvas) override;
-  TControl* ControlAt(TPoint local) override;
   bool CanFocus() const override { return true; }
   void MouseDown(TMouseButton button, TPoint local) override;
   bool MouseWheel(int delta, TPoint local) override;
@@ -521,9 +530,10 @@ class TbsSkinComboBox : public TControl {
 
  private:
   friend class TSkinForm;
-  void PaintDropDown(const TSkinCanvas& canvas);
+  void PaintDropDown(const TSkinCanvas& canvas) const;
   void Choose(int index);
   int DropDownLines() const;
+  int DropItemHeight() const;
 
   bool FDroppedDown = false;
   int FDropTop = 0;
@@ -575,6 +585,8 @@ class TbsSkinHint {
 class TSkinForm {
  public:
   TSkinForm() = default;
+  // Controls go in the reverse order of their creation, children before their parents.
+  ~TSkinForm();
   TSkinForm(const TSkinForm&) = delete;
   TSkinForm& operator=(const TSkinForm&) = delete;
 
@@ -609,6 +621,8 @@ class TSkinForm {
   void Idle(std::uint32_t now);
 
   TControl* FocusedControl() const { return FFocused; }
+  // The last mouse position, in layer coordinates.
+  TPoint MousePos() const { return FMouse; }
   TbsSkinHint& SkinHint() { return FHint; }
   const TbsSkinHint& SkinHint() const { return FHint; }
 
@@ -620,15 +634,24 @@ class TSkinForm {
 
  private:
   friend class TControl;
+  friend class TbsSkinComboBox;
   void CheckNewName(std::string_view name) const;
   void Adopt(std::unique_ptr<TControl> control);
   void SetHovered(TControl* control, std::uint32_t time);
   void HideHint();
   void Forget(TControl& control);
-  bool RouteMouse(const TInputEvent& event);
-  std::vector<TControl*> TopLevel() const;
+  void MouseDown(const TInputEvent& event);
+  bool MouseWheel(const TInputEvent& event);
+  void TextInput(std::string_view utf8);
+  void CloseDropDownUnless(TControl* target);
+  bool OnDropDown(int x, int y) const;
+  void ShowHintFor(TControl& control);
+  void PlaceHint();
 
   std::vector<std::unique_ptr<TControl>> FComponents;
+  // Top-level controls in z-order, back first.
+  std::vector<TControl*> FRoots;
+  TPoint FLayerSize{800, 600};
   TControl* FHovered = nullptr;
   TControl* FCaptured = nullptr;
   TControl* FFocused = nullptr;
