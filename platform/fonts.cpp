@@ -25,8 +25,16 @@ struct TFaceChoice {
   bool SynthesiseBold = false;
 };
 
+// fontconfig's configuration, released at exit so that leak checkers see a clean end.
+struct TFontconfigSession {
+  TFontconfigSession() {
+    if (!FcInit()) throw EPlatformError("fontconfig could not be initialised");
+  }
+  ~TFontconfigSession() { FcFini(); }
+};
+
 TFaceChoice MatchFace(std::string_view family, bool bold, bool italic) {
-  if (!FcInit()) throw EPlatformError("fontconfig could not be initialised");
+  static const TFontconfigSession session;
   const std::string name(family.empty() ? "sans-serif" : family);
   FcPattern* pattern = FcPatternCreate();
   FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
@@ -65,12 +73,14 @@ class TFontCache {
   }
 
   TTF_Font* Open(const TFont& font) {
-    const auto key = std::make_tuple(font.Name, font.Height, font.Bold, font.Italic, font.Underline);
+    const auto key =
+        std::make_tuple(font.Name, font.Height, font.Bold, font.Italic, font.Underline);
     if (auto it = FFonts.find(key); it != FFonts.end()) return it->second.get();
     Start();
     const TFaceChoice face = Face(font.Name, font.Bold, font.Italic);
     TTF_Font* opened = TTF_OpenFont(face.File.c_str(), font.Height > 0 ? font.Height : 1);
-    if (!opened) throw EPlatformError("font file " + face.File + " could not be opened: " + TTF_GetError());
+    if (!opened)
+      throw EPlatformError("font file " + face.File + " could not be opened: " + TTF_GetError());
     TTF_SetFontStyle(opened, (face.SynthesiseBold ? TTF_STYLE_BOLD : 0) |
                                  (font.Underline ? TTF_STYLE_UNDERLINE : 0));
     FFonts.emplace(key, std::unique_ptr<TTF_Font, TFontCloser>(opened));
@@ -137,8 +147,8 @@ void DrawText(TBitmap32& target, int x, int y, const TFont& font, std::string_vi
   if (text.empty() || AlphaOf(font.Color) == 0) return;
   const TRect area = IntersectRect(clip, target.BoundsRect());
   if (area.Empty()) return;
-  SDL_Surface* surface =
-      TTF_RenderUTF8_Blended(OpenFont(font), Cp1252ToUtf8(text).c_str(), SDL_Color{255, 255, 255, 255});
+  SDL_Surface* surface = TTF_RenderUTF8_Blended(OpenFont(font), Cp1252ToUtf8(text).c_str(),
+                                                SDL_Color{255, 255, 255, 255});
   if (!surface) return;
   // Blended text comes as 32-bit ARGB whose alpha is the coverage.
   const TRect dest = IntersectRect(area, {x, y, x + surface->w, y + surface->h});

@@ -88,7 +88,8 @@ std::vector<std::string> SplitLines(std::string_view text) {
 
 // Breaks one line at blanks so that each piece fits `width`; a word wider than the width stands
 // alone on its line.
-void WrapLine(const std::string& line, const TFont& font, int width, std::vector<std::string>& out) {
+void WrapLine(const std::string& line, const TFont& font, int width,
+              std::vector<std::string>& out) {
   std::string current;
   std::size_t pos = 0;
   while (pos <= line.size()) {
@@ -139,7 +140,8 @@ void PaintFace(const TSkinCanvas& canvas, const TRect& r, int radius, const TFac
                bool raised) {
   canvas.FillRoundRect(Offset(r, 0, 1), radius, skin::Shadow, skin::Shadow);
   canvas.FillRoundRect({r.Left, r.Top, r.Right, r.Bottom - 1}, radius, look.Top, look.Bottom);
-  if (raised) canvas.FillRect({r.Left + radius, r.Top + 1, r.Right - radius, r.Top + 2}, skin::Highlight);
+  if (raised)
+    canvas.FillRect({r.Left + radius, r.Top + 1, r.Right - radius, r.Top + 2}, skin::Highlight);
   canvas.FrameRoundRect({r.Left, r.Top, r.Right, r.Bottom - 1}, radius, look.Border);
 }
 
@@ -163,7 +165,8 @@ void PaintArrow(const TSkinCanvas& canvas, const TRect& r, int dx, int dy, TColo
 
 // Cuts Windows-1252 text to at most `count` bytes.
 std::string Cut(std::string text, int count) {
-  if (count > 0 && static_cast<int>(text.size()) > count) text.resize(static_cast<std::size_t>(count));
+  if (count > 0 && static_cast<int>(text.size()) > count)
+    text.resize(static_cast<std::size_t>(count));
   return text;
 }
 
@@ -299,8 +302,8 @@ void TSkinCanvas::FrameRoundRect(const TRect& r, int radius, TColor32 colour) co
     TColor32* row = FTarget.PixelPtr(0, y);
     for (int x = area.Left; x < area.Right; ++x) {
       const double outer = RoundRectCoverage(placed, rad, x + 0.5, y + 0.5);
-      const double in = inner.Empty() ? 0.0
-                                      : RoundRectCoverage(inner, std::max(0.0, rad - 1), x + 0.5, y + 0.5);
+      const double in =
+          inner.Empty() ? 0.0 : RoundRectCoverage(inner, std::max(0.0, rad - 1), x + 0.5, y + 0.5);
       const double c = outer - in;
       if (c > 0) row[x] = BlendOver(WithAlpha(colour, c), row[x]);
     }
@@ -320,7 +323,8 @@ void TSkinCanvas::Line(double x0, double y0, double x1, double y1, double width,
     TColor32* row = FTarget.PixelPtr(0, y);
     for (int x = area.Left; x < area.Right; ++x) {
       const double px = x + 0.5 - FOrigin.X, py = y + 0.5 - FOrigin.Y;
-      const double t = length2 > 0 ? std::clamp(((px - x0) * dx + (py - y0) * dy) / length2, 0.0, 1.0) : 0.0;
+      const double t =
+          length2 > 0 ? std::clamp(((px - x0) * dx + (py - y0) * dy) / length2, 0.0, 1.0) : 0.0;
       const double d = std::hypot(px - (x0 + t * dx), py - (y0 + t * dy));
       const double c = std::clamp(half - d + 0.5, 0.0, 1.0);
       if (c > 0) row[x] = BlendOver(WithAlpha(colour, c), row[x]);
@@ -542,9 +546,10 @@ void TbsSkinExPanel::Paint(const TSkinCanvas& canvas) {
       .TextOut(0, (FCaptionHeight - LineHeight(font)) / 2, font, Caption());
   if (!close.Empty()) {
     const bool down = FCloseDown && FCloseHot;
-    PaintFace(canvas, close, 4, ButtonLook(down ? TButtonState::Pressed
-                                        : FCloseHot ? TButtonState::Hover
-                                                    : TButtonState::Normal),
+    PaintFace(canvas, close, 4,
+              ButtonLook(down        ? TButtonState::Pressed
+                         : FCloseHot ? TButtonState::Hover
+                                     : TButtonState::Normal),
               !down);
     const TRect x = Inset(close, 4);
     const TColor32 ink = FCloseHot ? skin::GoldBright : skin::Text;
@@ -645,7 +650,8 @@ void TbsSkinStdLabel::ApplyAutoSize() {
   if (!FAutoSize) return;
   const TFont font = DrawFont();
   int width = 0;
-  for (const std::string& line : SplitLines(Caption())) width = std::max(width, TextWidth(font, line));
+  for (const std::string& line : SplitLines(Caption()))
+    width = std::max(width, TextWidth(font, line));
   if (FWordWrap) width = Width();
   const int lines = static_cast<int>(FWordWrap ? Layout().size() : SplitLines(Caption()).size());
   SetBounds(Left(), Top(), width, lines * LineHeight(font));
@@ -697,12 +703,15 @@ void TbsSkinCheckRadioBox::Paint(const TSkinCanvas& canvas) {
   const int top = (Height() - skin::BoxSize) / 2;
   const TRect box{0, top, skin::BoxSize, top + skin::BoxSize};
   const int radius = round ? skin::BoxSize / 2 : 3;
-  const TColor32 border = !enabled ? skin::DisabledBorder : Hovered() ? skin::GoldBright : skin::Gold;
+  const TColor32 border = !enabled    ? skin::DisabledBorder
+                          : Hovered() ? skin::GoldBright
+                                      : skin::Gold;
   PaintWell(canvas, box, radius, border);
   if (FChecked) {
     const TColor32 mark = enabled ? skin::GoldBright : skin::TextDim;
     if (round) {
-      canvas.FillRoundRect(Inset(box, 4), skin::BoxSize, mark, enabled ? skin::GoldDeep : skin::TextDim);
+      canvas.FillRoundRect(Inset(box, 4), skin::BoxSize, mark,
+                           enabled ? skin::GoldDeep : skin::TextDim);
     } else {
       canvas.Line(3.5, top + 7.5, 6.5, top + 10.5, 2.0, mark);
       canvas.Line(6.5, top + 10.5, 11.5, top + 4.0, 2.0, mark);
@@ -730,8 +739,9 @@ bool ItemLess(std::string_view a, std::string_view b) {
 }  // namespace
 
 int TSkinItems::Add(std::string line) {
-  auto at = FSorted ? std::upper_bound(FLines.begin(), FLines.end(), line,
-                                       [](const std::string& a, const std::string& b) { return ItemLess(a, b); })
+  auto at = FSorted ? std::upper_bound(
+                          FLines.begin(), FLines.end(), line,
+                          [](const std::string& a, const std::string& b) { return ItemLess(a, b); })
                     : FLines.end();
   const int index = static_cast<int>(at - FLines.begin());
   FLines.insert(at, std::move(line));
@@ -835,7 +845,8 @@ int TbsSkinScrollBar::TrackLength() const {
 TRect TbsSkinScrollBar::ThumbRect() const {
   const int track = TrackLength();
   const int range = FMax - FMin + 1;
-  const int length = std::clamp(FPageSize > 0 ? track * FPageSize / range : 16, std::min(12, track), track);
+  const int length =
+      std::clamp(FPageSize > 0 ? track * FPageSize / range : 16, std::min(12, track), track);
   const int span = MaxPosition() - FMin;
   const int offset = span > 0 ? (track - length) * (FPosition - FMin) / span : 0;
   const int start = ArrowLength() + offset;
@@ -857,7 +868,7 @@ void TbsSkinScrollBar::Paint(const TSkinCanvas& canvas) {
   PaintArrow(canvas, last, vertical ? 0 : 1, vertical ? 1 : 0, ink);
   if (MaxPosition() == FMin && FPageSize > 0) return;
   const TRect thumb = Inset(ThumbRect(), 2);
-  const TButtonState state = !enabled        ? TButtonState::Disabled
+  const TButtonState state = !enabled         ? TButtonState::Disabled
                              : FDragFrom >= 0 ? TButtonState::Pressed
                              : Hovered()      ? TButtonState::Hover
                                               : TButtonState::Normal;
@@ -1076,8 +1087,9 @@ void TbsSkinTrackBar::Paint(const TSkinCanvas& canvas) {
   const TRect thumb = ThumbRect();
   const int centre = (thumb.Left + thumb.Right) / 2;
   if (enabled && centre > groove.Left + 1)
-    canvas.FillRoundRect({groove.Left + 1, mid - 2, centre, mid + 2}, 2, skin::Gold, skin::GoldDeep);
-  const TButtonState state = !enabled        ? TButtonState::Disabled
+    canvas.FillRoundRect({groove.Left + 1, mid - 2, centre, mid + 2}, 2, skin::Gold,
+                         skin::GoldDeep);
+  const TButtonState state = !enabled         ? TButtonState::Disabled
                              : FDragFrom >= 0 ? TButtonState::Pressed
                              : Hovered()      ? TButtonState::Hover
                                               : TButtonState::Normal;
@@ -1138,15 +1150,20 @@ void TbsSkinEdit::Edit(std::string text, int caret) {
 void TbsSkinEdit::Paint(const TSkinCanvas& canvas) {
   const bool enabled = EffectivelyEnabled();
   PaintWell(canvas, {0, 0, Width(), Height()}, 4,
-            !enabled ? skin::DisabledBorder : Focused() ? skin::GoldBright : skin::GoldMuted);
+            !enabled    ? skin::DisabledBorder
+            : Focused() ? skin::GoldBright
+                        : skin::GoldMuted);
   const TFont font = DrawFont();
   const TSkinCanvas inside = canvas.Part(Inset({0, 0, Width(), Height()}, 3));
-  const int caretX = TextWidth(font, std::string_view(Text()).substr(0, static_cast<std::size_t>(FSelStart)));
+  const int caretX =
+      TextWidth(font, std::string_view(Text()).substr(0, static_cast<std::size_t>(FSelStart)));
   const int room = Width() - 12;
   const int scroll = std::max(0, caretX - room);
   const int y = (Height() - 6 - LineHeight(font)) / 2;
   inside.TextOut(3 - scroll, y, font, Text());
-  if (Focused()) inside.FillRect({3 - scroll + caretX, y, 4 - scroll + caretX, y + LineHeight(font)}, skin::GoldBright);
+  if (Focused())
+    inside.FillRect({3 - scroll + caretX, y, 4 - scroll + caretX, y + LineHeight(font)},
+                    skin::GoldBright);
 }
 
 void TbsSkinEdit::MouseDown(TMouseButton button, TPoint local) {
@@ -1154,9 +1171,10 @@ void TbsSkinEdit::MouseDown(TMouseButton button, TPoint local) {
   const TFont font = DrawFont();
   int caret = 0;
   for (int i = 1; i <= static_cast<int>(Text().size()); ++i) {
-    const int mid = (TextWidth(font, std::string_view(Text()).substr(0, static_cast<std::size_t>(i - 1))) +
-                     TextWidth(font, std::string_view(Text()).substr(0, static_cast<std::size_t>(i)))) /
-                    2;
+    const int mid =
+        (TextWidth(font, std::string_view(Text()).substr(0, static_cast<std::size_t>(i - 1))) +
+         TextWidth(font, std::string_view(Text()).substr(0, static_cast<std::size_t>(i)))) /
+        2;
     if (local.X - 6 >= mid) caret = i;
   }
   FSelStart = caret;
@@ -1192,8 +1210,7 @@ bool TbsSkinEdit::KeyDown(int key, bool) {
 
 void TbsSkinEdit::TextInput(std::string_view cp1252) {
   std::string typed(cp1252);
-  if (MaxLength > 0)
-    typed = Cut(typed, std::max(0, MaxLength - static_cast<int>(Text().size())));
+  if (MaxLength > 0) typed = Cut(typed, std::max(0, MaxLength - static_cast<int>(Text().size())));
   if (typed.empty()) return;
   std::string text = Text();
   text.insert(static_cast<std::size_t>(FSelStart), typed);
@@ -1246,14 +1263,15 @@ void TbsSkinComboBox::Choose(int index) {
 
 void TbsSkinComboBox::Paint(const TSkinCanvas& canvas) {
   const bool enabled = EffectivelyEnabled();
-  const TColor32 border = !enabled ? skin::DisabledBorder
+  const TColor32 border = !enabled                 ? skin::DisabledBorder
                           : Focused() || Hovered() ? skin::GoldBright
                                                    : skin::GoldMuted;
   PaintWell(canvas, {0, 0, Width(), Height()}, 4, border);
   const TRect button{Width() - Height(), 0, Width(), Height()};
-  PaintFace(canvas, Inset(button, 2), 3, ButtonLook(enabled ? TButtonState::Normal : TButtonState::Disabled),
-            true);
-  PaintArrow(canvas, Inset(button, 2), 0, FDroppedDown ? -1 : 1, enabled ? skin::Gold : skin::TextDim);
+  PaintFace(canvas, Inset(button, 2), 3,
+            ButtonLook(enabled ? TButtonState::Normal : TButtonState::Disabled), true);
+  PaintArrow(canvas, Inset(button, 2), 0, FDroppedDown ? -1 : 1,
+             enabled ? skin::Gold : skin::TextDim);
   const TFont font = DrawFont();
   canvas.Part({3, 3, button.Left - 2, Height() - 3})
       .TextOut(3, (Height() - 6 - LineHeight(font)) / 2, font, Text());
@@ -1270,7 +1288,8 @@ void TbsSkinComboBox::PaintDropDown(const TSkinCanvas& canvas) const {
   for (int line = 0; line < DropDownLines(); ++line) {
     const int index = FDropTop + line;
     if (index >= static_cast<int>(Items.Count())) break;
-    const TRect row{list.Left + 2, list.Top + 2 + line * step, list.Right - 2, list.Top + 2 + (line + 1) * step};
+    const TRect row{list.Left + 2, list.Top + 2 + line * step, list.Right - 2,
+                    list.Top + 2 + (line + 1) * step};
     TFont font = ListBoxDefaultFont;
     if (index == ItemIndex()) {
       canvas.FillRoundRect(row, 3, skin::GoldBright, skin::GoldDeep);
@@ -1340,8 +1359,8 @@ void TSkinImage::PictureChanged() {
 
 void TSkinImage::Paint(const TSkinCanvas& canvas) {
   const TBitmap32& picture = FImage.Picture;
-  const TRect area = IntersectRect(canvas.Clip(), Offset(picture.BoundsRect(), canvas.Origin().X,
-                                                         canvas.Origin().Y));
+  const TRect area = IntersectRect(
+      canvas.Clip(), Offset(picture.BoundsRect(), canvas.Origin().X, canvas.Origin().Y));
   TBitmap32& target = canvas.Target();
   for (int y = area.Top; y < area.Bottom; ++y) {
     const TColor32* src = picture.PixelPtr(area.Left - canvas.Origin().X, y - canvas.Origin().Y);
@@ -1375,10 +1394,13 @@ TSkinForm::~TSkinForm() {
 }
 
 void TSkinForm::CheckNewName(std::string_view name) const {
-  if (FindComponent(name)) throw EPlatformError("a control named \"" + std::string(name) + "\" exists");
+  if (FindComponent(name))
+    throw EPlatformError("a control named \"" + std::string(name) + "\" exists");
 }
 
-void TSkinForm::Adopt(std::unique_ptr<TControl> control) { FComponents.push_back(std::move(control)); }
+void TSkinForm::Adopt(std::unique_ptr<TControl> control) {
+  FComponents.push_back(std::move(control));
+}
 
 TControl* TSkinForm::FindComponent(std::string_view name) const {
   for (const auto& control : FComponents)
@@ -1480,7 +1502,8 @@ bool TSkinForm::HandleInput(const TInputEvent& event) {
   SetHovered(ControlAt(event.X, event.Y), event.Time);
   switch (event.Kind) {
     case TInputKind::MouseMove:
-      if (TControl* target = FCaptured ? FCaptured : FHovered) target->MouseMove(LocalPoint(*target, FMouse));
+      if (TControl* target = FCaptured ? FCaptured : FHovered)
+        target->MouseMove(LocalPoint(*target, FMouse));
       break;
     case TInputKind::MouseDown:
       MouseDown(event);
@@ -1530,7 +1553,8 @@ void TSkinForm::PlaceHint() {
 void TSkinForm::Idle(std::uint32_t now) {
   if (FHovered && !FHovered->Showing()) SetHovered(nullptr, now);
   if (FHint.FActive || FCaptured || !FHovered || !FHovered->ShowHint) return;
-  if (now - FHoverSince >= static_cast<std::uint32_t>(std::max(0, FHint.HintPause))) ShowHintFor(*FHovered);
+  if (now - FHoverSince >= static_cast<std::uint32_t>(std::max(0, FHint.HintPause)))
+    ShowHintFor(*FHovered);
 }
 
 void TSkinForm::PaintLayer(TBitmap32& layer) {

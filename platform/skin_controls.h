@@ -18,7 +18,14 @@
 
 enum class TMouseButton : std::uint8_t { mbLeft, mbRight, mbMiddle };
 
-enum class TInputKind : std::uint8_t { MouseMove, MouseDown, MouseUp, MouseWheel, KeyDown, TextInput };
+enum class TInputKind : std::uint8_t {
+  MouseMove,
+  MouseDown,
+  MouseUp,
+  MouseWheel,
+  KeyDown,
+  TextInput
+};
 
 struct TInputEvent {
   TInputKind Kind = TInputKind::MouseMove;
@@ -596,8 +603,7 @@ class TSkinForm {
   T& Create(std::string name, TControl* parent, Args&&... args) {
     static_assert(std::is_base_of_v<TControl, T>);
     CheckNewName(name);
-    auto control = std::make_unique<T>(*this, std::move(name), parent,
-                                       std::forward<Args>(args)...);
+    auto control = std::make_unique<T>(*this, std::move(name), parent, std::forward<Args>(args)...);
     T& result = *control;
     Adopt(std::move(control));
     return result;

@@ -41,7 +41,8 @@ class ControlsTest : public ::testing::Test {
 // ---- Radio groups and check boxes.
 
 TEST_F(ControlsTest, ControlsRadioButtonsAreExclusiveWithinTheirGroupAndParent) {
-  auto radio = [&](const std::string& name, int group, TControl* parent, int top) -> TbsSkinCheckRadioBox& {
+  auto radio = [&](const std::string& name, int group, TControl* parent,
+                   int top) -> TbsSkinCheckRadioBox& {
     auto& box = Form.Create<TbsSkinCheckRadioBox>(name, parent);
     box.SetRadio(true);
     box.GroupIndex = group;
@@ -292,7 +293,8 @@ TEST_F(ControlsTest, ControlsHitTestSeesOnlyShowingControls) {
   EXPECT_EQ(Form.ControlAt(inside.X, inside.Y), &Panel);
   button.SetVisible(true);
   button.SetEnabled(false);
-  EXPECT_EQ(Form.ControlAt(inside.X, inside.Y), &Panel) << "a disabled control lets the mouse through";
+  EXPECT_EQ(Form.ControlAt(inside.X, inside.Y), &Panel)
+      << "a disabled control lets the mouse through";
   Panel.SetVisible(false);
   EXPECT_FALSE(Form.HitTest(inside.X, inside.Y));
   EXPECT_FALSE(Form.HandleInput(MouseDownEvent(inside.X, inside.Y)));
@@ -312,7 +314,8 @@ TEST_F(ControlsTest, ControlsOnlyEditFieldsTakeTheKeyboard) {
   EXPECT_EQ(Form.FocusedControl(), &edit);
   Click(At(button, 5, 5));
   EXPECT_EQ(Form.FocusedControl(), &edit) << "a button does not take the focus";
-  EXPECT_TRUE(Form.HandleInput(TextInputEvent("Gr\xC3\xBC\xE2\x82\xAC\xE4\xB8\xAD")));  // Grü€中
+  // "Grü€中" typed as UTF-8.
+  EXPECT_TRUE(Form.HandleInput(TextInputEvent("Gr\xC3\xBC\xE2\x82\xAC\xE4\xB8\xAD")));
   EXPECT_EQ(edit.Text(), "Gr\xFC\x80") << "Windows-1252; what it cannot hold is dropped";
   Form.HandleInput(TextInputEvent("ssss"));
   EXPECT_EQ(edit.Text(), "Gr\xFC\x80s") << "MaxLength";
@@ -321,7 +324,7 @@ TEST_F(ControlsTest, ControlsOnlyEditFieldsTakeTheKeyboard) {
     const char* Expected;
     int Caret;
   } keys[] = {{vkBack, "Gr\xFC\x80", 4}, {vkHome, "Gr\xFC\x80", 0}, {vkDelete, "r\xFC\x80", 0},
-              {vkRight, "r\xFC\x80", 1}, {vkBack, "\xFC\x80", 0},    {vkEnd, "\xFC\x80", 2}};
+              {vkRight, "r\xFC\x80", 1}, {vkBack, "\xFC\x80", 0},   {vkEnd, "\xFC\x80", 2}};
   for (const auto& k : keys) {
     EXPECT_TRUE(Form.HandleInput(KeyDownEvent(k.Key)));
     EXPECT_EQ(edit.Text(), k.Expected) << k.Key;
@@ -344,7 +347,8 @@ TEST_F(ControlsTest, ControlsLabelLinesAlignAndAutoSize) {
   const struct {
     TAlignment Alignment;
     int X;
-  } cases[] = {{taLeftJustify, 0}, {taCenter, (200 - hintWidth) / 2}, {taRightJustify, 200 - hintWidth}};
+  } cases[] = {
+      {taLeftJustify, 0}, {taCenter, (200 - hintWidth) / 2}, {taRightJustify, 200 - hintWidth}};
   for (const auto& c : cases) {
     label.SetAlignment(c.Alignment);
     const auto lines = label.Layout();
@@ -369,7 +373,8 @@ TEST_F(ControlsTest, ControlsLabelLinesAlignAndAutoSize) {
 TEST(ControlsFonts, WindowsFamiliesResolveToMetricCompatibleFaces) {
   EXPECT_NE(FontFileFor("Arial", true, false).find("LiberationSans-Bold"), std::string::npos);
   EXPECT_NE(FontFileFor("Arial", false, false).find("LiberationSans-Regular"), std::string::npos);
-  EXPECT_NE(FontFileFor("Times New Roman", false, true).find("LiberationSerif-Italic"), std::string::npos);
+  EXPECT_NE(FontFileFor("Times New Roman", false, true).find("LiberationSerif-Italic"),
+            std::string::npos);
   EXPECT_FALSE(FontFileFor("No Such Family At All", false, false).empty());
 }
 
@@ -378,7 +383,10 @@ TEST(ControlsFonts, TextLeavesInkOnlyInsideItsBox) {
     const char* Family;
     int Height;
     bool Bold;
-  } cases[] = {{"Arial", 13, true}, {"Arial", 14, false}, {"Times New Roman", 20, false}, {"Nope", 11, false}};
+  } cases[] = {{"Arial", 13, true},
+               {"Arial", 14, false},
+               {"Times New Roman", 20, false},
+               {"Nope", 11, false}};
   for (const auto& c : cases) {
     TFont font;
     font.Name = c.Family;
@@ -396,7 +404,8 @@ TEST(ControlsFonts, TextLeavesInkOnlyInsideItsBox) {
       for (int x = 0; x < 120; ++x)
         if (RedOf(bitmap.Pixel(x, y)) < 128) {
           ++inked;
-          ink = {std::min(ink.Left, x), std::min(ink.Top, y), std::max(ink.Right, x + 1), std::max(ink.Bottom, y + 1)};
+          ink = {std::min(ink.Left, x), std::min(ink.Top, y), std::max(ink.Right, x + 1),
+                 std::max(ink.Bottom, y + 1)};
         }
     SCOPED_TRACE(c.Family);
     EXPECT_GT(inked, 20);
@@ -438,7 +447,8 @@ TEST_F(ControlsTest, ControlsTooltipAppearsAfterTheHintPauseForShowHintControls)
   EXPECT_FALSE(Form.SkinHint().Active());
   Form.Idle(1500);
   ASSERT_TRUE(Form.SkinHint().Active());
-  EXPECT_EQ(Form.SkinHint().Text(), "Start a new game") << "the blank lines of the hint notation go";
+  EXPECT_EQ(Form.SkinHint().Text(), "Start a new game")
+      << "the blank lines of the hint notation go";
   const TRect tip = Form.SkinHint().BoundsRect();
   EXPECT_GT(tip.Top, At(button, 20, 10).Y);
   TBitmap32 layer(800, 600);
@@ -536,7 +546,8 @@ void SavePpm(const TBitmap32& layer, const char* path) {
   std::fprintf(file, "P6\n%d %d\n255\n", layer.Width(), layer.Height());
   for (int y = 0; y < layer.Height(); ++y)
     for (int x = 0; x < layer.Width(); ++x) {
-      const TColor32 backdrop = ((x / 16 + y / 16) % 2) ? Color32(60, 40, 70) : Color32(90, 70, 100);
+      const TColor32 backdrop =
+          ((x / 16 + y / 16) % 2) ? Color32(60, 40, 70) : Color32(90, 70, 100);
       const TColor32 c = BlendPixel(layer.Pixel(x, y), backdrop, 255);
       const unsigned char rgb[3] = {RedOf(c), GreenOf(c), BlueOf(c)};
       std::fwrite(rgb, 1, 3, file);
@@ -585,7 +596,8 @@ TEST_F(ControlsTest, ControlsGalleryPaintsEveryKindInsideThePanel) {
   }
   auto& list = Form.Create<TbsSkinListBox>("ListBox1", &Panel);
   list.SetBounds(190, 80, 180, 124);
-  for (const char* name : {"Traditional", "Fortress", "Dragon", "Bridge", "Pyramid", "Turtle", "Cat"})
+  for (const char* name :
+       {"Traditional", "Fortress", "Dragon", "Bridge", "Pyramid", "Turtle", "Cat"})
     list.Items.Add(name);
   list.SetSorted(true);
   list.SetItemIndex(2);
@@ -617,7 +629,8 @@ TEST_F(ControlsTest, ControlsGalleryPaintsEveryKindInsideThePanel) {
   EXPECT_EQ(AlphaOf(layer.Pixel(20, 20)), 0) << "the panel's corner is rounded";
   EXPECT_EQ(AlphaOf(layer.Pixel(300, 200)), 255);
   const TRect close = Panel.CloseButtonRect();
-  EXPECT_NE(layer.Pixel(20 + close.Left + 1, 20 + close.Top + 5), layer.Pixel(20 + close.Left - 3, 20 + close.Top + 5));
+  EXPECT_NE(layer.Pixel(20 + close.Left + 1, 20 + close.Top + 5),
+            layer.Pixel(20 + close.Left - 3, 20 + close.Top + 5));
   if (const char* path = std::getenv("TESSALINE_CONTROLS_GALLERY")) SavePpm(layer, path);
 }
 
