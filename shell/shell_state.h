@@ -1,0 +1,24 @@
+// The application shell's program-wide values: what start-up probed, the window mode, the cursor
+// and the menu panel's state. LanguageNumber and HoverHighlight live in render/, the animation
+// flags in the game model.
+#pragma once
+
+#include <cstdint>
+
+// Start-up probes and the window mode.
+inline std::int8_t WindowsVersionCode = -1;  // -1: unknown, treated as an older system
+inline std::uint16_t ColourDepth = 0;
+inline bool FullScreen = true;
+inline bool WindowHasBorder = true;
+inline bool FullScreenModeAvailable = false;
+
+// 0 the system cursor, 1 "CURSOR_1", 2 "CURSOR_2" (the alpha cursor).
+inline std::uint8_t CursorKind = 0;
+
+// The menu panel is shown; it was opened over a paused game.
+inline bool MenuOpen = false;
+inline bool MenuOpenedWhilePaused = false;
+
+// The music volume (0 means no music) belongs with the sound; it is declared here until the sound
+// library declares it. The sound start-up sets its default 204.
+inline std::uint8_t MusicVolume = 204;
