@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <tuple>
+#include <vector>
 
 #include "platform/cp1252.h"
 #include "platform/errors.h"
@@ -112,6 +113,42 @@ TTF_Font* OpenFont(const TFont& font) {
   return cache.Open(font);
 }
 
+// A rendered line: its coverage, one byte a pixel.
+struct TTextImage {
+  int Width = 0, Height = 0;
+  std::vector<std::uint8_t> Coverage;
+};
+
+// The controls draw the same captions frame after frame; rendering each once keeps a repaint
+// cheap. The cache is emptied when it grows past a bound.
+const TTextImage& RenderedText(const TFont& font, std::string_view text) {
+  using TKey = std::tuple<std::string, int, bool, bool, bool, std::string>;
+  static std::map<TKey, TTextImage> cache;
+  constexpr std::size_t kMaxLines = 4096;
+  TKey key{font.Name, font.Height, font.Bold, font.Italic, font.Underline, std::string(text)};
+  if (auto it = cache.find(key); it != cache.end()) return it->second;
+  if (cache.size() >= kMaxLines) cache.clear();
+  TTextImage image;
+  SDL_Surface* surface = TTF_RenderUTF8_Blended(OpenFont(font), Cp1252ToUtf8(text).c_str(),
+                                                SDL_Color{255, 255, 255, 255});
+  if (surface) {
+    // Blended text comes as 32-bit ARGB whose alpha is the coverage.
+    image.Width = surface->w;
+    image.Height = surface->h;
+    image.Coverage.resize(static_cast<std::size_t>(surface->w) *
+                          static_cast<std::size_t>(surface->h));
+    for (int py = 0; py < surface->h; ++py) {
+      const auto* row = reinterpret_cast<const std::uint32_t*>(
+          static_cast<const std::uint8_t*>(surface->pixels) + py * surface->pitch);
+      for (int px = 0; px < surface->w; ++px)
+        image.Coverage[static_cast<std::size_t>(py) * static_cast<std::size_t>(surface->w) +
+                       static_cast<std::size_t>(px)] = static_cast<std::uint8_t>(row[px] >> 24);
+    }
+    SDL_FreeSurface(surface);
+  }
+  return cache.emplace(std::move(key), std::move(image)).first->second;
+}
+
 }  // namespace
 
 std::string FontFileFor(std::string_view family, bool bold, bool italic) {
@@ -147,20 +184,16 @@ void DrawText(TBitmap32& target, int x, int y, const TFont& font, std::string_vi
   if (text.empty() || AlphaOf(font.Color) == 0) return;
   const TRect area = IntersectRect(clip, target.BoundsRect());
   if (area.Empty()) return;
-  SDL_Surface* surface = TTF_RenderUTF8_Blended(OpenFont(font), Cp1252ToUtf8(text).c_str(),
-                                                SDL_Color{255, 255, 255, 255});
-  if (!surface) return;
-  // Blended text comes as 32-bit ARGB whose alpha is the coverage.
-  const TRect dest = IntersectRect(area, {x, y, x + surface->w, y + surface->h});
+  const TTextImage& image = RenderedText(font, text);
+  const TRect dest = IntersectRect(area, {x, y, x + image.Width, y + image.Height});
   const TColor32 ink = font.Color & 0x00FFFFFFu;
   for (int py = dest.Top; py < dest.Bottom; ++py) {
-    const auto* row = reinterpret_cast<const std::uint32_t*>(
-        static_cast<const std::uint8_t*>(surface->pixels) + (py - y) * surface->pitch);
+    const std::uint8_t* row =
+        image.Coverage.data() + static_cast<std::size_t>(py - y) * image.Width;
     for (int px = dest.Left; px < dest.Right; ++px) {
-      const std::uint32_t coverage = MulDiv255(row[px - x] >> 24, AlphaOf(font.Color));
+      const std::uint32_t coverage = MulDiv255(row[px - x], AlphaOf(font.Color));
       if (coverage == 0) continue;
       target.SetPixel(px, py, BlendOver(ink | (coverage << 24), target.Pixel(px, py)));
     }
   }
-  SDL_FreeSurface(surface);
 }

@@ -278,19 +278,42 @@ void TSkinCanvas::FillRect(const TRect& r, TColor32 colour) const {
   }
 }
 
+// Coverage needs working out only in the corner squares of a rounded rectangle: elsewhere a
+// pixel is inside or outside. Calls edge(x, y) for each corner pixel and span(y, left, right)
+// for the rest of each row.
+template <class Edge, class Span>
+void ForRoundRectRows(const TRect& placed, const TRect& area, double rad, Edge edge, Span span) {
+  const int corner = std::min(static_cast<int>(std::ceil(rad)), placed.Width() / 2);
+  const int cornerRows = std::min(static_cast<int>(std::ceil(rad)), placed.Height() / 2);
+  for (int y = area.Top; y < area.Bottom; ++y) {
+    const bool band = y < placed.Top + cornerRows || y >= placed.Bottom - cornerRows;
+    const int left = band ? std::max(area.Left, placed.Left + corner) : area.Left;
+    const int right = band ? std::min(area.Right, placed.Right - corner) : area.Right;
+    for (int x = area.Left; x < std::min(left, area.Right); ++x) edge(x, y);
+    for (int x = std::max(right, left); x < area.Right; ++x) edge(x, y);
+    if (left < right) span(y, left, right);
+  }
+}
+
 void TSkinCanvas::FillRoundRect(const TRect& r, int radius, TColor32 top, TColor32 bottom) const {
   const TRect placed = Offset(r, FOrigin.X, FOrigin.Y);
   const TRect area = IntersectRect(placed, FClip);
   const double rad = std::min({static_cast<double>(radius), r.Width() / 2.0, r.Height() / 2.0});
-  for (int y = area.Top; y < area.Bottom; ++y) {
-    const double t = r.Height() > 1 ? double(y - placed.Top) / (r.Height() - 1) : 0.0;
-    const TColor32 colour = Mix(top, bottom, t);
-    TColor32* row = FTarget.PixelPtr(0, y);
-    for (int x = area.Left; x < area.Right; ++x) {
-      const double c = RoundRectCoverage(placed, rad, x + 0.5, y + 0.5);
-      if (c > 0) row[x] = BlendOver(WithAlpha(colour, c), row[x]);
-    }
-  }
+  const auto colourAt = [&](int y) {
+    return Mix(top, bottom, r.Height() > 1 ? double(y - placed.Top) / (r.Height() - 1) : 0.0);
+  };
+  ForRoundRectRows(
+      placed, area, rad,
+      [&](int x, int y) {
+        const double c = RoundRectCoverage(placed, rad, x + 0.5, y + 0.5);
+        TColor32& pixel = *FTarget.PixelPtr(x, y);
+        if (c > 0) pixel = BlendOver(WithAlpha(colourAt(y), c), pixel);
+      },
+      [&](int y, int left, int right) {
+        const TColor32 colour = colourAt(y);
+        TColor32* row = FTarget.PixelPtr(0, y);
+        for (int x = left; x < right; ++x) row[x] = BlendOver(colour, row[x]);
+      });
 }
 
 void TSkinCanvas::FrameRoundRect(const TRect& r, int radius, TColor32 colour) const {
@@ -298,16 +321,28 @@ void TSkinCanvas::FrameRoundRect(const TRect& r, int radius, TColor32 colour) co
   const TRect area = IntersectRect(placed, FClip);
   const double rad = std::min({static_cast<double>(radius), r.Width() / 2.0, r.Height() / 2.0});
   const TRect inner = Inset(placed, 1);
-  for (int y = area.Top; y < area.Bottom; ++y) {
-    TColor32* row = FTarget.PixelPtr(0, y);
-    for (int x = area.Left; x < area.Right; ++x) {
-      const double outer = RoundRectCoverage(placed, rad, x + 0.5, y + 0.5);
-      const double in =
-          inner.Empty() ? 0.0 : RoundRectCoverage(inner, std::max(0.0, rad - 1), x + 0.5, y + 0.5);
-      const double c = outer - in;
-      if (c > 0) row[x] = BlendOver(WithAlpha(colour, c), row[x]);
-    }
-  }
+  const double innerRad = std::max(0.0, rad - 1);
+  ForRoundRectRows(
+      placed, area, rad,
+      [&](int x, int y) {
+        const double outer = RoundRectCoverage(placed, rad, x + 0.5, y + 0.5);
+        const double in =
+            inner.Empty() ? 0.0 : RoundRectCoverage(inner, innerRad, x + 0.5, y + 0.5);
+        TColor32& pixel = *FTarget.PixelPtr(x, y);
+        if (outer - in > 0) pixel = BlendOver(WithAlpha(colour, outer - in), pixel);
+      },
+      [&](int y, int left, int right) {
+        TColor32* row = FTarget.PixelPtr(0, y);
+        const auto plot = [&](int x) {
+          if (x >= left && x < right) row[x] = BlendOver(colour, row[x]);
+        };
+        if (y == placed.Top || y == placed.Bottom - 1) {
+          for (int x = left; x < right; ++x) plot(x);
+        } else {
+          plot(placed.Left);
+          plot(placed.Right - 1);
+        }
+      });
 }
 
 void TSkinCanvas::Line(double x0, double y0, double x1, double y1, double width,
@@ -1313,6 +1348,11 @@ void TbsSkinComboBox::MouseDown(TMouseButton button, TPoint local) {
   }
 }
 
+void TbsSkinComboBox::MouseMove(TPoint) {
+  // The open list marks the line under the mouse.
+  if (FDroppedDown) Invalidate();
+}
+
 bool TbsSkinComboBox::MouseWheel(int delta, TPoint) {
   if (FDroppedDown) {
     const int last = std::max(0, static_cast<int>(Items.Count()) - DropDownLines());
@@ -1507,17 +1547,18 @@ bool TSkinForm::HandleInput(const TInputEvent& event) {
       break;
     case TInputKind::MouseDown:
       MouseDown(event);
+      Invalidate();
       break;
     case TInputKind::MouseUp:
       if (TControl* captured = FCaptured) {
         FCaptured = nullptr;
         captured->MouseUp(event.Button, LocalPoint(*captured, FMouse));
+        Invalidate();
       }
       break;
     default:
       return MouseWheel(event);
   }
-  if (taken) Invalidate();
   return taken;
 }
 

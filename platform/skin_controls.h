@@ -33,7 +33,7 @@ struct TInputEvent {
   TMouseButton Button = TMouseButton::mbLeft;
   // Wheel notches; positive turns away from the player (up).
   int WheelDelta = 0;
-  // Virtual-key code (letters as their upper-case ASCII code, digits as ASCII), and Shift held.
+  // Virtual-key code (letters as their upper-case ASCII code), and whether Shift is held.
   int Key = 0;
   bool Shift = false;
   // Typed text, UTF-8.
@@ -51,10 +51,9 @@ TInputEvent MouseWheelEvent(int x, int y, int delta, std::uint32_t time = 0);
 TInputEvent KeyDownEvent(int key, bool shift = false);
 TInputEvent TextInputEvent(std::string utf8);
 
-// The virtual-key codes the controls read.
-constexpr int vkBack = 8, vkTab = 9, vkReturn = 13, vkEscape = 27, vkSpace = 32, vkPrior = 33,
-              vkNext = 34, vkEnd = 35, vkHome = 36, vkLeft = 37, vkUp = 38, vkRight = 39,
-              vkDown = 40, vkDelete = 46;
+// The virtual-key codes the controls read; letters, digits and space are their ASCII codes.
+constexpr int vkBack = 8, vkReturn = 13, vkEscape = 27, vkEnd = 35, vkHome = 36, vkLeft = 37,
+              vkUp = 38, vkRight = 39, vkDown = 40, vkDelete = 46;
 
 // A colour as the menu scripts write it: 0x00BBGGRR, or a negative system-colour code (the low
 // byte picks the system colour), mapped to the skin's colour for it. Always opaque.
@@ -532,6 +531,7 @@ class TbsSkinComboBox : public TControl {
   void Paint(const TSkinCanvas& canvas) override;
   bool CanFocus() const override { return true; }
   void MouseDown(TMouseButton button, TPoint local) override;
+  void MouseMove(TPoint local) override;
   bool MouseWheel(int delta, TPoint local) override;
   bool KeyDown(int key, bool shift) override;
 

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -268,6 +269,36 @@ TEST_F(ControlsButton, EnterAndLeaveAreReportedOnce) {
   Move(At(Button, 50, 15));
   Move(At(Button, -5, 5));
   EXPECT_EQ(seen, (std::vector<std::string>{"enter Button1", "leave Button1"}));
+}
+
+TEST_F(ControlsTest, ControlsChangesThatShowAskForARepaintAndIdleMovesDoNot) {
+  auto& button = Form.Create<TbsSkinButton>("Button1", &Panel);
+  button.SetBounds(10, 30, 100, 30);
+  auto& list = Form.Create<TbsSkinListBox>("ListBox1", &Panel);
+  list.SetBounds(10, 80, 100, 44);
+  for (const char* item : {"a", "b", "c", "d"}) list.Items.Add(item);
+  auto& bar = Form.Create<TbsSkinTrackBar>("Trackbar1", &Panel);
+  bar.SetBounds(10, 140, 100, 20);
+  TBitmap32 layer(800, 600);
+  const struct {
+    const char* What;
+    std::function<void()> Change;
+    bool Repaint;
+  } cases[] = {
+      {"enter the button", [&] { Move(At(button, 5, 5)); }, true},
+      {"move within it", [&] { Move(At(button, 50, 15)); }, false},
+      {"new caption", [&] { button.SetCaption("Play"); }, true},
+      {"same caption", [&] { button.SetCaption("Play"); }, false},
+      {"scroll the list", [&] { Wheel(At(list, 5, 5), -1); }, true},
+      {"track bar value", [&] { bar.SetValue(40); }, true},
+      {"press", [&] { Press(At(button, 5, 5)); }, true},
+      {"release", [&] { Release(At(button, 5, 5)); }, true},
+  };
+  for (const auto& c : cases) {
+    Form.PaintLayer(layer);
+    c.Change();
+    EXPECT_EQ(Form.NeedsPaint(), c.Repaint) << c.What;
+  }
 }
 
 // ---- Names, hit-testing, keyboard focus.
