@@ -195,15 +195,17 @@ std::vector<std::uint8_t> BmpBytes(const TBitmap32& bitmap, int bitsPerPixel) {
   return stream.Bytes;
 }
 
-std::vector<std::uint8_t> MaskBytes(const TBitmap32& bitmap) {
+TBitmap32 AlphaAsGrey(const TBitmap32& bitmap) {
   TBitmap32 mask(bitmap.Width(), bitmap.Height());
   const std::size_t count = static_cast<std::size_t>(bitmap.Width()) * static_cast<std::size_t>(bitmap.Height());
   for (std::size_t i = 0; i < count; ++i) {
     const std::uint8_t a = AlphaOf(bitmap.Bits()[i]);
     mask.Bits()[i] = Color32(a, a, a);
   }
-  return BmpBytes(mask, 24);
+  return mask;
 }
+
+std::vector<std::uint8_t> MaskBytes(const TBitmap32& bitmap) { return BmpBytes(AlphaAsGrey(bitmap), 24); }
 
 TBitmap32 Flattened(const TBitmap32& bitmap, TColor32 background) {
   TBitmap32 flat(bitmap.Width(), bitmap.Height());
@@ -307,6 +309,41 @@ void AddGrain(Canvas& canvas, double amount, double scale, std::uint32_t seed) {
       };
       row[x] = (a << 24) | channel(16) | channel(8) | channel(0);
     }
+  }
+  cairo_surface_mark_dirty(canvas.Surface());
+}
+
+namespace {
+
+// One box blur along rows (step 1) or columns (step width) of premultiplied pixels.
+void BoxBlur(std::uint32_t* pixels, int lines, int length, int along, int across, int radius) {
+  std::vector<std::uint32_t> line(static_cast<std::size_t>(length));
+  for (int l = 0; l < lines; ++l) {
+    std::uint32_t* first = pixels + static_cast<std::ptrdiff_t>(l) * across;
+    for (int i = 0; i < length; ++i) line[static_cast<std::size_t>(i)] = first[static_cast<std::ptrdiff_t>(i) * along];
+    for (int i = 0; i < length; ++i) {
+      std::uint32_t sum[4] = {0, 0, 0, 0};
+      for (int k = -radius; k <= radius; ++k) {
+        const std::uint32_t p = line[static_cast<std::size_t>(std::clamp(i + k, 0, length - 1))];
+        for (int c = 0; c < 4; ++c) sum[c] += (p >> (8 * c)) & 0xFF;
+      }
+      const std::uint32_t n = static_cast<std::uint32_t>(2 * radius + 1);
+      std::uint32_t out = 0;
+      for (int c = 0; c < 4; ++c) out |= ((sum[c] + n / 2) / n) << (8 * c);
+      first[static_cast<std::ptrdiff_t>(i) * along] = out;
+    }
+  }
+}
+
+}  // namespace
+
+void Blur(Canvas& canvas, int radius) {
+  cairo_surface_flush(canvas.Surface());
+  auto* pixels = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(canvas.Surface()));
+  const int stride = cairo_image_surface_get_stride(canvas.Surface()) / 4;
+  for (int pass = 0; pass < 3; ++pass) {
+    BoxBlur(pixels, canvas.Height(), canvas.Width(), 1, stride, radius);
+    BoxBlur(pixels, canvas.Width(), canvas.Height(), stride, 1, radius);
   }
   cairo_surface_mark_dirty(canvas.Surface());
 }

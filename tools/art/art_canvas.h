@@ -57,7 +57,9 @@ void PaintBitmap(cairo_t* cr, const TBitmap32& bitmap, double x, double y);
 std::vector<std::uint8_t> JpegBytes(const TBitmap32& bitmap, int quality);
 // 24 bits for opaque pictures (the alpha is dropped), 32 bits where the loader keeps the alpha.
 std::vector<std::uint8_t> BmpBytes(const TBitmap32& bitmap, int bitsPerPixel);
-// The grey mask of the bitmap's alpha as a 24-bit BMP: the loader reads white as opaque.
+// The bitmap's alpha as an opaque grey picture: the loader reads white as opaque.
+TBitmap32 AlphaAsGrey(const TBitmap32& bitmap);
+// That grey mask as a 24-bit BMP.
 std::vector<std::uint8_t> MaskBytes(const TBitmap32& bitmap);
 // Each pixel over an opaque colour, so that JPEG and 24-bit files hold no undefined colour.
 TBitmap32 Flattened(const TBitmap32& bitmap, TColor32 background);
@@ -102,6 +104,8 @@ double FractalNoise(double x, double y, std::uint32_t seed, int octaves);
 // Adds grain to every pixel of the canvas (its alpha kept): colour x (1 + amount x (n - 0.5)),
 // n being fractal noise at the given scale.
 void AddGrain(Canvas& canvas, double amount, double scale, std::uint32_t seed);
+// Three box blurs of the given radius over every channel: close to a Gaussian blur.
+void Blur(Canvas& canvas, int radius);
 // A linear gradient from a at (x0, y0) to b at (x1, y1) as cr's source.
 void SetLinearGradient(cairo_t* cr, double x0, double y0, const Rgb& a, double x1, double y1,
                        const Rgb& b);
