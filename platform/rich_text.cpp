@@ -3,6 +3,7 @@
 #include "platform/rich_text.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <span>
 #include <unordered_map>
@@ -17,7 +18,7 @@ constexpr int kMaxTwips = 31680;
 // RTF's limit on the letters of a control word; longer words are unknown.
 constexpr std::size_t kMaxWordLetters = 32;
 // Parameters saturate here, however many digits follow.
-constexpr long kMaxParameter = 1'000'000'000;
+constexpr std::int64_t kMaxParameter = 1'000'000'000;
 // Fallback characters after \uN are at most this many, whatever \ucN says.
 constexpr int kMaxUnicodeSkip = 16;
 constexpr int kDefaultHalfPoints = 24;
@@ -112,13 +113,12 @@ const std::unordered_map<std::string_view, TWordInfo>& WordTable() {
   return table;
 }
 
-long Clamped(long value, long low, long high) { return std::clamp(value, low, high); }
-int Twips(long value) { return static_cast<int>(Clamped(value, -kMaxTwips, kMaxTwips)); }
-int PositiveTwips(long value) { return static_cast<int>(Clamped(value, 0, kMaxTwips)); }
-
-struct TFontEntry {
-  std::string Family;  // UTF-8
-};
+int Bounded(std::int64_t value, std::int64_t low, std::int64_t high) {
+  return static_cast<int>(std::clamp(value, low, high));
+}
+int Twips(std::int64_t value) { return Bounded(value, -kMaxTwips, kMaxTwips); }
+int PositiveTwips(std::int64_t value) { return Bounded(value, 0, kMaxTwips); }
+int TableIndex(std::int64_t value) { return Bounded(value, 0, kMaxParameter); }
 
 class TRtfReader {
  public:
@@ -224,7 +224,7 @@ class TRtfReader {
     const std::size_t start = FPos;
     while (FPos < FIn.size() && IsLetter(FIn[FPos])) ++FPos;
     const std::string_view name = FIn.substr(start, FPos - start);
-    const std::optional<long> parameter = ReadParameter();
+    const std::optional<std::int64_t> parameter = ReadParameter();
     if (FPos < FIn.size() && FIn[FPos] == ' ') ++FPos;
     if (name.size() > kMaxWordLetters) return;
     const auto found = WordTable().find(name);
@@ -241,22 +241,22 @@ class TRtfReader {
     Apply(found->second, parameter);
   }
 
-  std::optional<long> ReadParameter() {
+  std::optional<std::int64_t> ReadParameter() {
     bool negative = false;
     if (FPos + 1 < FIn.size() && FIn[FPos] == '-' && IsDigit(FIn[FPos + 1])) {
       negative = true;
       ++FPos;
     }
     if (FPos >= FIn.size() || !IsDigit(FIn[FPos])) return std::nullopt;
-    long value = 0;
+    std::int64_t value = 0;
     for (; FPos < FIn.size() && IsDigit(FIn[FPos]); ++FPos)
       value = std::min(kMaxParameter, value * 10 + (FIn[FPos] - '0'));
     return negative ? -value : value;
   }
 
-  void SkipBinary(long count) {
-    const auto left = static_cast<long>(FIn.size() - FPos);
-    FPos += static_cast<std::size_t>(Clamped(count, 0, left));
+  void SkipBinary(std::int64_t count) {
+    const auto left = static_cast<std::int64_t>(FIn.size() - FPos);
+    FPos += static_cast<std::size_t>(std::clamp<std::int64_t>(count, 0, left));
   }
 
   static int HexValue(char c) {
@@ -281,9 +281,9 @@ class TRtfReader {
     else if (State().Destination == TDestination::Text) AddText(Cp1252ToUtf8({&byte, 1}));
   }
 
-  void Apply(const TWordInfo& word, std::optional<long> parameter) {
+  void Apply(const TWordInfo& word, std::optional<std::int64_t> parameter) {
     TGroupState& state = State();
-    const long value = parameter.value_or(0);
+    const std::int64_t value = parameter.value_or(0);
     const bool on = !parameter || value != 0;
     switch (word.Kind) {
       case TWord::Par: if (InText()) EndParagraph(); break;
@@ -298,12 +298,11 @@ class TRtfReader {
       case TWord::UnderlineNone: state.Char.Underline = false; break;
       case TWord::FontSize:
         state.Char.SizeHalfPoints =
-            value == 0 ? kDefaultHalfPoints
-                       : static_cast<int>(Clamped(value, kRtfMinHalfPoints, kRtfMaxHalfPoints));
+            value == 0 ? kDefaultHalfPoints : Bounded(value, kRtfMinHalfPoints, kRtfMaxHalfPoints);
         break;
-      case TWord::Color: state.Char.ColorIndex = static_cast<int>(Clamped(value, 0, kMaxParameter)); break;
-      case TWord::Font: SelectFont(static_cast<int>(Clamped(value, 0, kMaxParameter))); break;
-      case TWord::DefaultFont: FDefaultFont = static_cast<int>(Clamped(value, 0, kMaxParameter)); break;
+      case TWord::Color: state.Char.ColorIndex = TableIndex(value); break;
+      case TWord::Font: SelectFont(TableIndex(value)); break;
+      case TWord::DefaultFont: FDefaultFont = TableIndex(value); break;
       case TWord::LeftIndent: state.Para.LeftIndent = Twips(value); break;
       case TWord::RightIndent: state.Para.RightIndent = Twips(value); break;
       case TWord::FirstIndent: state.Para.FirstIndent = Twips(value); break;
@@ -315,11 +314,11 @@ class TRtfReader {
       case TWord::AlignJustify: state.Para.Alignment = TRichAlignment::Justify; break;
       case TWord::TabStop: AddTabStop(state.Para.TabStops, PositiveTwips(value)); break;
       case TWord::KeepNext: state.Para.KeepWithNext = on; break;
-      case TWord::UnicodeSkip: state.UnicodeSkip = static_cast<int>(Clamped(value, 0, kMaxUnicodeSkip)); break;
+      case TWord::UnicodeSkip: state.UnicodeSkip = Bounded(value, 0, kMaxUnicodeSkip); break;
       case TWord::Unicode: AddUnicode(value); break;
-      case TWord::Red: FRed = static_cast<int>(Clamped(value, 0, 255)); FColorGiven = true; break;
-      case TWord::Green: FGreen = static_cast<int>(Clamped(value, 0, 255)); FColorGiven = true; break;
-      case TWord::Blue: FBlue = static_cast<int>(Clamped(value, 0, 255)); FColorGiven = true; break;
+      case TWord::Red: SetChannel(FRed, value); break;
+      case TWord::Green: SetChannel(FGreen, value); break;
+      case TWord::Blue: SetChannel(FBlue, value); break;
       case TWord::FontTable: EnterTable(TDestination::FontTable); break;
       case TWord::ColorTable: EnterTable(TDestination::ColorTable); break;
       case TWord::SkippedDestination: state.Destination = TDestination::Skip; break;
@@ -349,35 +348,39 @@ class TRtfReader {
     const auto first = FFontName.find_first_not_of(' ');
     const auto last = FFontName.find_last_not_of(' ');
     if (FFontBeingDefined >= 0 && first != std::string::npos)
-      FFonts[FFontBeingDefined].Family = Cp1252ToUtf8(FFontName.substr(first, last - first + 1));
+      FFontFamilies[FFontBeingDefined] = Cp1252ToUtf8(FFontName.substr(first, last - first + 1));
     FFontName.clear();
   }
 
+  void SetChannel(std::uint8_t& channel, std::int64_t value) {
+    channel = static_cast<std::uint8_t>(Bounded(value, 0, 255));
+    FColorGiven = true;
+  }
+
+  // An entry without any colour word is the automatic colour.
   void CommitColor() {
-    FColors.push_back(FColorGiven ? std::optional<TColor32>(Color32(
-                                        static_cast<std::uint8_t>(FRed), static_cast<std::uint8_t>(FGreen),
-                                        static_cast<std::uint8_t>(FBlue)))
-                                  : std::nullopt);
+    FColors.push_back(FColorGiven ? std::optional(Color32(FRed, FGreen, FBlue)) : std::nullopt);
     FRed = FGreen = FBlue = 0;
     FColorGiven = false;
   }
 
   // \uN: N is a signed 16-bit value; a surrogate pair makes one character.
-  void AddUnicode(long value) {
+  void AddUnicode(std::int64_t value) {
     FFallbackLeft = State().UnicodeSkip;
-    const long unit = value < 0 ? value + 65536 : value;
+    const std::int64_t unit = value < 0 ? value + 65536 : value;
     if (unit <= 0 || unit > 0xFFFF) return;
     const auto cp = static_cast<char32_t>(unit);
     if (cp >= 0xD800 && cp < 0xDC00) {
       FHighSurrogate = cp;
       return;
     }
-    if (cp >= 0xDC00 && cp < 0xE000) {
-      AddCodePoint(FHighSurrogate ? 0x10000 + ((FHighSurrogate - 0xD800) << 10) + (cp - 0xDC00) : 0xFFFD);
-    } else {
+    if (cp < 0xDC00 || cp >= 0xE000) {
       AddCodePoint(cp);
+    } else if (FHighSurrogate != 0) {
+      AddCodePoint(0x10000 + ((FHighSurrogate - 0xD800) << 10) + (cp - 0xDC00));
+    } else {
+      AddCodePoint(0xFFFD);
     }
-    FHighSurrogate = 0;
   }
 
   void AddCodePoint(char32_t cp) {
@@ -390,8 +393,8 @@ class TRtfReader {
   TRichCharFormat ResolvedFormat() const {
     const TCharState& c = FStack.back().Char;
     TRichCharFormat format;
-    const auto font = FFonts.find(c.FontIndex >= 0 ? c.FontIndex : FDefaultFont);
-    if (font != FFonts.end()) format.FontFamily = font->second.Family;
+    const auto font = FFontFamilies.find(c.FontIndex >= 0 ? c.FontIndex : FDefaultFont);
+    if (font != FFontFamilies.end()) format.FontFamily = font->second;
     format.SizeHalfPoints = c.SizeHalfPoints;
     format.Bold = c.Bold;
     format.Italic = c.Italic;
@@ -430,12 +433,12 @@ class TRtfReader {
   char32_t FHighSurrogate = 0;
 
   int FDefaultFont = -1;
-  std::map<int, TFontEntry> FFonts;
+  std::map<int, std::string> FFontFamilies;  // UTF-8
   int FFontBeingDefined = -1;
   std::string FFontName;
 
   std::vector<std::optional<TColor32>> FColors;
-  int FRed = 0, FGreen = 0, FBlue = 0;
+  std::uint8_t FRed = 0, FGreen = 0, FBlue = 0;
   bool FColorGiven = false;
 
   TRichParagraph FParagraph;
@@ -528,8 +531,10 @@ class TParagraphLayout {
     const int last = std::max(0, width - 1);
     FRestLeft = std::clamp(TwipsToPixels(format.LeftIndent), 0, last);
     FFirstLeft = std::clamp(TwipsToPixels(format.LeftIndent + format.FirstIndent), 0, last);
-    FRight = std::max(std::max(FRestLeft, FFirstLeft) + 1, width - TwipsToPixels(format.RightIndent));
-    for (const TRichRun& run : paragraph.Runs) FFonts.push_back(ScreenFont(run.Format, defaultFont));
+    FRight = std::max(std::max(FRestLeft, FFirstLeft) + 1,
+                      width - TwipsToPixels(format.RightIndent));
+    for (const TRichRun& run : paragraph.Runs)
+      FFonts.push_back(ScreenFont(run.Format, defaultFont));
     FFonts.push_back(ScreenFont(paragraph.MarkFormat, defaultFont));
     FLastFont = FFonts.size() - 1;
     FX = FFirstLeft;
@@ -638,7 +643,8 @@ class TParagraphLayout {
 
   void Add(std::size_t font, const std::string& text, int width) {
     if (FTabPending || FPieces.empty() || FPieces.back().Font != font) {
-      FPieces.push_back({font, {}, FTabPending || FPieces.empty() ? std::optional<int>(FX) : std::nullopt});
+      const bool placed = FTabPending || FPieces.empty();
+      FPieces.push_back({font, {}, placed ? std::optional<int>(FX) : std::nullopt});
       FTabPending = false;
     }
     FPieces.back().Text += text;
@@ -730,9 +736,10 @@ void DrawRichText(TBitmap32& target, TPoint origin, const TRect& clip, const TRi
   const TRect area = IntersectRect(clip, target.BoundsRect());
   if (area.Empty()) return;
   const int windowTop = scrollY + area.Top - origin.Y;
-  const auto first = std::partition_point(layout.Lines.begin(), layout.Lines.end(), [&](const TRichLine& line) {
-    return line.Top + line.Height <= windowTop;
-  });
+  const auto first =
+      std::partition_point(layout.Lines.begin(), layout.Lines.end(), [&](const TRichLine& line) {
+        return line.Top + line.Height <= windowTop;
+      });
   for (auto line = first; line != layout.Lines.end(); ++line) {
     const int top = origin.Y + line->Top - scrollY;
     if (top >= area.Bottom) break;
