@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "sound/effects_music.h"  // MusicVolume and the other sound settings
+
 // Start-up probes and the window mode.
 inline std::int8_t WindowsVersionCode = -1;  // -1: unknown, treated as an older system
 inline std::uint16_t ColourDepth = 0;
@@ -18,7 +20,3 @@ inline std::uint8_t CursorKind = 0;
 // The menu panel is shown; it was opened over a paused game.
 inline bool MenuOpen = false;
 inline bool MenuOpenedWhilePaused = false;
-
-// The music volume (0 means no music) belongs with the sound; it is declared here until the sound
-// library declares it. The sound start-up sets its default 204.
-inline std::uint8_t MusicVolume = 204;

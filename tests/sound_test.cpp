@@ -1,1 +1,528 @@
-// (being written)
+// Tests of the sound: effect sets with the fallback to "Default", effects off and no device, the
+// looping time warning, the music read from its buffer, pause and resume, and the release, on the
+// recording backend; one test decodes generated WAV files through SDL2_mixer's dummy driver.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "datafiles/u_Encrypt.h"
+#include "game/game.h"
+#include "platform/audio.h"
+#include "platform/audio_recorder.h"
+#include "platform/data_folder.h"
+#include "platform/errors.h"
+#include "sound/effects_music.h"
+#include "sound/rule_hooks.h"
+#include "sound/u_Q7Sound.h"
+
+namespace {
+
+const std::vector<std::string> kSuffixes = {"Button", "Clack", "Move",   "Reshuffl", "Clock", "Lost", "Solved",
+                                            "NewHi",  "Speed", "SSpeed", "TBack",    "Hint",  "Error"};
+
+void PutLE(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
+// A 16-bit mono PCM WAV of 22050 Hz whose samples follow from the tag, so that every file differs.
+std::vector<std::uint8_t> Wav(const std::string& tag, std::uint32_t frames = 2205) {
+  std::vector<std::uint8_t> w = {'R', 'I', 'F', 'F'};
+  PutLE(w, 36 + frames * 2, 4);
+  for (char c : std::string("WAVEfmt ")) w.push_back(static_cast<std::uint8_t>(c));
+  PutLE(w, 16, 4);
+  PutLE(w, 1, 2);  // PCM
+  PutLE(w, 1, 2);  // mono
+  PutLE(w, 22050, 4);
+  PutLE(w, 22050 * 2, 4);
+  PutLE(w, 2, 2);
+  PutLE(w, 16, 2);
+  for (char c : std::string("data")) w.push_back(static_cast<std::uint8_t>(c));
+  PutLE(w, frames * 2, 4);
+  std::uint32_t state = 7;
+  for (char c : tag) state = state * 31 + static_cast<std::uint8_t>(c);
+  for (std::uint32_t i = 0; i < frames; ++i) PutLE(w, ((i * state) % 4000u) * 4u, 2);
+  return w;
+}
+
+// The recorder takes a stream by its Ogg page tag only; what follows stands for the piece.
+std::vector<std::uint8_t> OggLike(const std::string& tag) {
+  std::vector<std::uint8_t> o = {'O', 'g', 'g', 'S', 0, 2};
+  o.insert(o.end(), tag.begin(), tag.end());
+  return o;
+}
+
+class SoundTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(test.begin(), test.end(), '/', '-');
+    Folder = std::filesystem::temp_directory_path() / ("tessaline-sound-" + std::to_string(::getpid()) + "-" + test);
+    std::filesystem::remove_all(Folder);
+    std::filesystem::create_directories(Folder);
+    SetDataFolder(Folder);
+    auto recorder = std::make_unique<TAudioRecorder>();
+    Rec = recorder.get();
+    UseAudioBackend(std::move(recorder));
+    Hooks = TRuleHooks{};
+    Game = TGameModel{};
+  }
+  void TearDown() override {
+    ReleaseSound();
+    UseAudioBackend(nullptr);
+    Hooks = TRuleHooks{};
+    std::filesystem::remove_all(Folder);
+  }
+
+  static void WriteFile(const std::string& name, std::vector<std::uint8_t> bytes) {
+    TMemoryStream s(std::move(bytes));
+    SaveScrambledStream(name, DataFileSeed, s);
+  }
+  static std::vector<std::uint8_t> WriteEffect(const std::string& set, const std::string& suffix) {
+    const std::vector<std::uint8_t> wav = Wav(set + suffix);
+    WriteFile(EffectFileName(set, EffectSlot(suffix)), wav);
+    return wav;
+  }
+  static void WriteDefaults() {
+    for (const std::string& suffix : kSuffixes) WriteEffect("Default", suffix);
+  }
+  void StartWithEffects(const std::string& tileSet = "Plain", const std::string& board = "Plain") {
+    WriteDefaults();
+    StartSound();
+    LoadEffectSet(tileSet, board);
+  }
+  void StartWithMusic(const std::string& piece) {
+    WriteFile("Music\\" + piece + ".ogg", OggLike(piece));
+    StartSound();
+    std::string name = piece;
+    LoadMusic(name);
+  }
+  // The bytes the slot's sample was loaded from (empty when the slot holds none).
+  std::vector<std::uint8_t> SlotBytes(int slot) const {
+    const auto it = Rec->Samples.find(EffectSamples[static_cast<std::size_t>(slot)]);
+    return it == Rec->Samples.end() ? std::vector<std::uint8_t>{} : it->second.Bytes;
+  }
+  bool Sounding(int slot) const {
+    const auto s = Rec->SoundingSamples();
+    return std::count(s.begin(), s.end(), EffectSamples[static_cast<std::size_t>(slot)]) > 0;
+  }
+
+  std::filesystem::path Folder;
+  TAudioRecorder* Rec = nullptr;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Effect sets
+
+struct SetCase {
+  const char* Name;
+  std::vector<std::string> TileSetOwn;  // suffixes for which the tile set "Jade" has a file
+  std::vector<std::string> BoardOwn;    // the same for the board "Lagoon"
+  std::set<std::string> FromTileSet;    // slots expected from Jade
+  std::set<std::string> FromBoard;      // slots expected from Lagoon; all others from Default
+};
+
+void PrintTo(const SetCase& c, std::ostream* out) { *out << c.Name; }
+
+class SoundEffectSetChoice : public SoundTest, public ::testing::WithParamInterface<SetCase> {};
+
+TEST_P(SoundEffectSetChoice, EachSlotFromItsSetOrTheDefault) {
+  const SetCase& c = GetParam();
+  for (const std::string& s : c.TileSetOwn) WriteEffect("Jade", s);
+  for (const std::string& s : c.BoardOwn) WriteEffect("Lagoon", s);
+  StartWithEffects("Jade", "Lagoon");
+  for (int slot = 1; slot <= kEffectSlots; ++slot) {
+    const std::string& suffix = kSuffixes[static_cast<std::size_t>(slot - 1)];
+    const std::string set = c.FromTileSet.count(suffix) ? "Jade" : c.FromBoard.count(suffix) ? "Lagoon" : "Default";
+    SCOPED_TRACE(suffix);
+    EXPECT_EQ(SlotBytes(slot), Wav(set + suffix));
+    EXPECT_EQ(EffectIsDefault[static_cast<std::size_t>(slot)], set == "Default");
+    EXPECT_EQ(EffectChannels[static_cast<std::size_t>(slot)], -1);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SoundSets, SoundEffectSetChoice,
+    ::testing::Values(SetCase{"TileSetOwnsItsThree", {"Clack", "Move", "TBack"}, {}, {"Clack", "Move", "TBack"}, {}},
+                      // Each set supplies only its own slots, whatever files it has.
+                      SetCase{"FilesOfTheOtherKindIgnored",
+                              {"Clack", "Hint", "Clock"},
+                              {"Move", "Button", "Error"},
+                              {"Clack"},
+                              {"Button", "Error"}},
+                      SetCase{"BoardOwnsEverythingElse",
+                              {},
+                              {"Button", "Reshuffl", "Clock", "Lost", "Solved", "NewHi", "Speed", "SSpeed", "Hint", "Error"},
+                              {},
+                              {"Button", "Reshuffl", "Clock", "Lost", "Solved", "NewHi", "Speed", "SSpeed", "Hint",
+                               "Error"}},
+                      SetCase{"NothingOwn", {}, {}, {}, {}}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(SoundTest, SoundEffectSetOnlyTheClockLoops) {
+  StartWithEffects();
+  for (int slot = 1; slot <= kEffectSlots; ++slot) {
+    EXPECT_EQ(Rec->Samples.at(EffectSamples[static_cast<std::size_t>(slot)]).Loop, slot == kClockSlot) << slot;
+  }
+}
+
+TEST_F(SoundTest, SoundEffectSetDefaultsAreNotLoadedAgainButOwnFilesAre) {
+  WriteEffect("Jade", "Clack");
+  StartWithEffects();
+  ASSERT_EQ(Rec->SampleLoads, kEffectSlots);
+  const auto before = EffectSamples;
+
+  struct Step {
+    const char* TileSet;
+    const char* Board;
+    std::set<int> Reloaded;
+  };
+  const std::vector<Step> steps = {
+      {"Other", "Elsewhere", {}},  // neither has own files: the defaults stay
+      {"Jade", "Elsewhere", {2}},  // its own "Clack" replaces the default
+      {"Jade", "Elsewhere", {2}},  // an own effect is always loaded afresh
+      {"Other", "Plain", {2}},     // back to the default "Clack"
+      {"Other", "Plain", {}},
+  };
+  auto held = before;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(std::string(step.TileSet) + "/" + step.Board);
+    const int loads = Rec->SampleLoads;
+    LoadEffectSet(step.TileSet, step.Board);
+    EXPECT_EQ(Rec->SampleLoads - loads, static_cast<int>(step.Reloaded.size()));
+    for (int slot = 1; slot <= kEffectSlots; ++slot) {
+      const auto s = static_cast<std::size_t>(slot);
+      EXPECT_EQ(EffectSamples[s] != held[s], step.Reloaded.count(slot) == 1) << slot;
+      held[s] = EffectSamples[s];
+    }
+  }
+  EXPECT_EQ(SlotBytes(2), Wav("DefaultClack"));
+  // Replaced samples were freed: only the thirteen in the slots remain.
+  EXPECT_EQ(Rec->Samples.size(), static_cast<std::size_t>(kEffectSlots));
+}
+
+TEST_F(SoundTest, SoundEffectSetMissingDefaultNamesTheFile) {
+  WriteDefaults();
+  std::filesystem::remove(ResolveDataName("Sounds\\Default_Hint.Q7V"));
+  StartSound();
+  try {
+    LoadEffectSet("Plain", "Plain");
+    FAIL() << "a missing default effect must fail";
+  } catch (const EFileOpenError& e) {
+    EXPECT_NE(std::string(e.what()).find("Default_Hint.Q7V"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(EffectSamples[12], 0);
+  EXPECT_FALSE(EffectIsDefault[12]);
+  // The slots before it were loaded; the failed one is tried again on the next load.
+  EXPECT_NE(EffectSamples[11], 0);
+  WriteEffect("Default", "Hint");
+  LoadEffectSet("Plain", "Plain");
+  EXPECT_EQ(SlotBytes(12), Wav("DefaultHint"));
+}
+
+TEST_F(SoundTest, SoundEffectSetDamagedFilesGiveSilentSlots) {
+  const std::vector<std::vector<std::uint8_t>> damaged = {
+      {}, {'R', 'I', 'F'}, {'M', 'Z', 0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9}};
+  for (const auto& bytes : damaged) {
+    SCOPED_TRACE(bytes.size());
+    WriteFile("Sounds\\Jade_Clack.Q7V", bytes);
+    StartWithEffects("Jade", "Plain");
+    EXPECT_EQ(EffectSamples[2], 0);
+    EXPECT_FALSE(EffectIsDefault[2]);
+    PlayEffect(2);
+    EXPECT_EQ(EffectChannels[2], -1);
+    PlayEffect(3);
+    EXPECT_TRUE(Sounding(3));
+    ReleaseSound();
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Playing effects
+
+struct SilenceCase {
+  const char* Name;
+  bool Device;
+  TAudioOpen Open;
+  bool SwitchEffectsOff;
+};
+
+void PrintTo(const SilenceCase& c, std::ostream* out) { *out << c.Name; }
+
+class SoundSilence : public SoundTest, public ::testing::WithParamInterface<SilenceCase> {};
+
+TEST_P(SoundSilence, NothingPlays) {
+  const SilenceCase& c = GetParam();
+  Rec->DeviceAvailable = c.Device;
+  Rec->OpenResult = c.Open;
+  WriteFile("Music\\Autumn.ogg", OggLike("Autumn"));
+  StartWithEffects();
+  std::string music = "Autumn";
+  LoadMusic(music);
+  if (c.SwitchEffectsOff) EffectsOn = false;
+  InstallSoundHooks();
+  for (int slot = 1; slot <= kEffectSlots; ++slot) PlayEffect(slot);
+  PlayEffect("Clack");  // the rules' way, through the hooks
+  ResumeSound(true);
+  EXPECT_TRUE(Rec->SoundingSamples().empty());
+  EXPECT_EQ(EffectChannels[kClockSlot], -1);
+  // Sound that is not available loads nothing at all; effects switched off keep the music.
+  EXPECT_EQ(Rec->PlayingStream != 0, c.SwitchEffectsOff);
+  EXPECT_EQ(Rec->SampleLoads == 0, !SoundAvailable);
+  EXPECT_EQ(SoundAvailable, c.SwitchEffectsOff);
+  EXPECT_EQ(MusicOn, SoundAvailable);
+}
+
+INSTANTIATE_TEST_SUITE_P(SoundCases, SoundSilence,
+                         ::testing::Values(SilenceCase{"NoDevice", false, TAudioOpen::Started, false},
+                                           SilenceCase{"InitFails", true, TAudioOpen::Failed, false},
+                                           SilenceCase{"LibraryOutdated", true, TAudioOpen::Outdated, false},
+                                           SilenceCase{"EffectsSwitchedOff", true, TAudioOpen::Started, true}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(SoundTest, SoundStartSettings) {
+  StartSound();
+  EXPECT_TRUE(SoundAvailable && EffectsOn && MusicOn);
+  EXPECT_EQ(MusicVolume, 204);
+  EXPECT_EQ(Rec->MixRate, 22050);
+  EXPECT_EQ(Rec->Channels.size(), 16u);
+}
+
+TEST_F(SoundTest, SoundEffectEveryPlayIsANewInstance) {
+  StartWithEffects();
+  PlayEffect(2);
+  const TAudioChannel first = EffectChannels[2];
+  PlayEffect(2);
+  EXPECT_NE(EffectChannels[2], first);
+  EXPECT_EQ(Rec->SoundingSamples(), (std::vector<TAudioHandle>{EffectSamples[2], EffectSamples[2]}));
+}
+
+TEST_F(SoundTest, SoundClockLoopsUntilStoppedThroughTheHooks) {
+  StartWithEffects();
+  InstallSoundHooks();
+  PlayEffect("Clack");
+  // Nothing started the clock yet: asking for it and stopping it leave the other effect alone.
+  EXPECT_FALSE(Hooks.EffectPlaying("Clock"));
+  Hooks.StopEffect("Clock");
+  EXPECT_TRUE(Sounding(2));
+
+  PlayEffect("Clock");
+  EXPECT_TRUE(Hooks.EffectPlaying("Clock"));
+  EXPECT_TRUE(Rec->Channels.at(static_cast<std::size_t>(EffectChannels[kClockSlot])).Loop);
+  Hooks.StopEffect("Clock");
+  EXPECT_FALSE(Hooks.EffectPlaying("Clock"));
+  EXPECT_TRUE(Sounding(2));
+  EXPECT_THROW(PlayEffect("Whistle"), ERangeError);
+}
+
+TEST_F(SoundTest, SoundClockStartedByTheTimeBar) {
+  StartWithEffects();
+  InstallSoundHooks();
+  Game.BonusNormal = 1;  // timed
+  Game.ScreenMode = ModePlaying;
+  Game.ShownPercent = 20;
+  Game.Deadline = Game.GameClock + 12000;  // 10 % of the two minutes
+  TimeBarTick();
+  EXPECT_TRUE(Sounding(kClockSlot));
+  EXPECT_TRUE(EffectPlaying(kClockSlot));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Music
+
+TEST_F(SoundTest, SoundMusicReadFromItsBufferWhileOpen) {
+  WriteFile("Music\\Rain.ogg", OggLike("Rain"));
+  StartWithMusic("Autumn");
+  for (const std::string piece : {"Rain", "Autumn"}) {
+    SCOPED_TRACE(piece);
+    std::string name = piece;
+    LoadMusic(name);
+    EXPECT_EQ(name, piece);
+    ASSERT_EQ(Rec->Streams.size(), 1u);  // the previous stream was closed
+    const TAudioRecorder::TStream& stream = Rec->Streams.at(MusicStream);
+    EXPECT_EQ(stream.Data, MusicBuffer.Bytes.data());
+    EXPECT_EQ(stream.Size, MusicBuffer.Size());
+    EXPECT_EQ(stream.BytesAtOpen, OggLike(piece));
+    EXPECT_TRUE(stream.Loop);
+    EXPECT_EQ(Rec->PlayingStream, 0);  // loading does not start it
+    StartMusic();
+    EXPECT_EQ(Rec->PlayingStream, MusicStream);
+    EXPECT_TRUE(Rec->MusicLoop);
+    EXPECT_EQ(0, std::memcmp(stream.Data, stream.BytesAtOpen.data(), stream.Size));
+  }
+}
+
+TEST_F(SoundTest, SoundMusicMissingPieceBecomesAutumn) {
+  StartWithMusic("Autumn");
+  std::string name = "Nocturne";
+  LoadMusic(name);
+  EXPECT_EQ(name, "Autumn");
+  EXPECT_EQ(Rec->Streams.at(MusicStream).BytesAtOpen, OggLike("Autumn"));
+}
+
+TEST_F(SoundTest, SoundMusicMissingAutumnNamesTheFile) {
+  StartSound();
+  std::string name = "Nocturne";
+  try {
+    LoadMusic(name);
+    FAIL() << "a missing fallback piece must fail";
+  } catch (const EFileOpenError& e) {
+    EXPECT_NE(std::string(e.what()).find("Autumn.ogg"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(MusicStream, 0);
+}
+
+TEST_F(SoundTest, SoundMusicDamagedPieceStaysSilent) {
+  WriteFile("Music\\Rain.ogg", Wav("not ogg"));
+  StartWithMusic("Autumn");
+  StartMusic();
+  std::string name = "Rain";
+  LoadMusic(name);
+  EXPECT_EQ(MusicStream, 0);
+  EXPECT_TRUE(Rec->Streams.empty());
+  StartMusic();
+  EXPECT_EQ(Rec->PlayingStream, 0);
+}
+
+TEST_F(SoundTest, SoundMusicPlaysAtTheSetVolume) {
+  StartWithMusic("Autumn");
+  for (const std::uint8_t volume : {std::uint8_t{0}, std::uint8_t{128}, std::uint8_t{255}}) {
+    MusicVolume = volume;
+    StartMusic();
+    EXPECT_EQ(Rec->MusicVolume, volume);
+    EXPECT_EQ(MusicChannel, Rec->MusicChannelNumber());
+  }
+}
+
+TEST(SoundMixerVolume, ScaleOf255OntoTheMixersScaleOf128) {
+  const std::vector<std::pair<int, int>> cases = {{0, 0},     {1, 1},     {2, 1},     {127, 64},
+                                                  {128, 64},  {204, 102}, {254, 127}, {255, 128}};
+  for (const auto& [volume, mixer] : cases) {
+    EXPECT_EQ(MixerVolume(static_cast<std::uint8_t>(volume)), mixer) << volume;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pause, resume, release
+
+struct ResumeCase {
+  const char* Name;
+  bool Pause;
+  bool ClockWarningShown;
+  bool ClockAfter;
+};
+
+void PrintTo(const ResumeCase& c, std::ostream* out) { *out << c.Name; }
+
+class SoundResume : public SoundTest, public ::testing::WithParamInterface<ResumeCase> {};
+
+TEST_P(SoundResume, MusicRestartsAndTheClockOnlyWhenDue) {
+  const ResumeCase& c = GetParam();
+  WriteFile("Music\\Autumn.ogg", OggLike("Autumn"));
+  StartWithEffects();
+  std::string name = "Autumn";
+  LoadMusic(name);
+  StartMusic();
+  PlayEffect(kClockSlot);
+  PlayEffect(2);
+  if (c.Pause) {
+    PauseSound();
+    EXPECT_TRUE(Rec->SoundingSamples().empty());
+    EXPECT_EQ(Rec->PlayingStream, 0);
+  }
+  MusicVolume = 99;
+  ResumeSound(c.ClockWarningShown);
+  EXPECT_EQ(Rec->PlayingStream, MusicStream);
+  EXPECT_EQ(Rec->MusicVolume, 99);
+  const auto sounding = Rec->SoundingSamples();
+  EXPECT_EQ(std::count(sounding.begin(), sounding.end(), EffectSamples[kClockSlot]), c.ClockAfter ? 1 : 0);
+  EXPECT_EQ(EffectPlaying(kClockSlot), c.ClockAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(SoundCases, SoundResume,
+                         ::testing::Values(ResumeCase{"PausedInWarning", true, true, true},
+                                           ResumeCase{"PausedAboveWarning", true, false, false},
+                                           // A clock still sounding is not started a second time.
+                                           ResumeCase{"StillTicking", false, true, true}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(SoundTest, SoundPauseLeavesMusicAloneWhenMusicIsOff) {
+  StartWithMusic("Autumn");
+  StartMusic();
+  MusicOn = false;
+  PauseSound();
+  EXPECT_EQ(Rec->PlayingStream, MusicStream);
+  ResumeSound(false);
+  EXPECT_EQ(Rec->PlayingStream, MusicStream);
+}
+
+TEST_F(SoundTest, SoundReleaseFreesEverything) {
+  WriteFile("Music\\Autumn.ogg", OggLike("Autumn"));
+  StartWithEffects();
+  std::string name = "Autumn";
+  LoadMusic(name);
+  StartMusic();
+  PlayEffect(kClockSlot);
+  ReleaseSound();
+  EXPECT_FALSE(Rec->IsOpen);
+  EXPECT_EQ(Rec->HandlesLeftAtClose, 0u);
+  EXPECT_EQ(MusicStream, 0);
+  EXPECT_EQ(MusicBuffer.Bytes.capacity(), 0u);
+  for (int slot = 1; slot <= kEffectSlots; ++slot) {
+    EXPECT_EQ(EffectSamples[static_cast<std::size_t>(slot)], 0) << slot;
+    EXPECT_FALSE(EffectIsDefault[static_cast<std::size_t>(slot)]) << slot;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The real mixer, headless
+
+TEST_F(SoundTest, SoundMixerDecodesWithTheDummyDriver) {
+  UseAudioBackend(MakeMixerBackend("dummy"));
+  Rec = nullptr;
+  WriteDefaults();
+  WriteFile("Sounds\\Jade_Clack.Q7V", {'R', 'I', 'F', 'F', 9, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm'});
+  // The mixer tells the format by its content: a WAV stands in for the Ogg piece here.
+  WriteFile("Music\\Autumn.ogg", Wav("music", 22050));
+  StartSound();
+  if (!SoundAvailable) GTEST_SKIP() << "SDL's dummy audio driver could not be opened";
+  LoadEffectSet("Jade", "Plain");
+  EXPECT_EQ(EffectSamples[2], 0);  // the damaged own "Clack"
+  for (int slot = 1; slot <= kEffectSlots; ++slot) {
+    if (slot != 2) {
+      EXPECT_NE(EffectSamples[static_cast<std::size_t>(slot)], 0) << slot;
+    }
+  }
+
+  // A stopped channel that the next effect takes again no longer answers for the old one.
+  PlayEffect(kClockSlot);
+  const TAudioChannel first = EffectChannels[kClockSlot];
+  EXPECT_TRUE(EffectPlaying(kClockSlot));
+  StopEffect(kClockSlot);
+  EXPECT_FALSE(EffectPlaying(kClockSlot));
+  PlayEffect(kClockSlot);
+  EXPECT_NE(EffectChannels[kClockSlot], first);
+  StopChannel(first);
+  EXPECT_FALSE(ChannelPlaying(first));
+  EXPECT_TRUE(EffectPlaying(kClockSlot));
+
+  std::string name = "Autumn";
+  LoadMusic(name);
+  ASSERT_NE(MusicStream, 0);
+  StartMusic();
+  EXPECT_TRUE(ChannelPlaying(MusicChannel));
+  PauseSound();
+  EXPECT_FALSE(ChannelPlaying(MusicChannel));
+  EXPECT_FALSE(EffectPlaying(kClockSlot));
+  ResumeSound(true);
+  EXPECT_TRUE(ChannelPlaying(MusicChannel));
+  EXPECT_TRUE(EffectPlaying(kClockSlot));
+}
+
+}  // namespace

@@ -1,0 +1,156 @@
+// The effect table, the music and the sound's life with the game, over the u_Q7Sound wrapper.
+#include "sound/effects_music.h"
+
+#include "datafiles/u_Encrypt.h"
+#include "platform/checked.h"
+#include "platform/data_folder.h"
+#include "platform/errors.h"
+#include "sound/u_Q7Sound.h"
+
+bool SoundAvailable = false;
+bool EffectsOn = false;
+bool MusicOn = false;
+std::uint8_t MusicVolume = kDefaultMusicVolume;
+std::array<TAudioHandle, kEffectSlots + 1> EffectSamples{};
+std::array<TAudioChannel, kEffectSlots + 1> EffectChannels = [] {
+  std::array<TAudioChannel, kEffectSlots + 1> none{};
+  none.fill(-1);
+  return none;
+}();
+std::array<bool, kEffectSlots + 1> EffectIsDefault{};
+TAudioHandle MusicStream = 0;
+TAudioChannel MusicChannel = -1;
+TMemoryStream MusicBuffer;
+
+namespace {
+
+constexpr int kMixRate = 22050;
+constexpr int kChannels = 16;
+constexpr std::string_view kDefaultSet = "Default";
+constexpr std::string_view kFallbackMusic = "Autumn";
+
+struct TEffectKind {
+  std::string_view Suffix;
+  bool FromTileSet;  // else from the board
+};
+
+constexpr std::array<TEffectKind, kEffectSlots + 1> kEffects = {{
+    {},
+    {"Button", false},
+    {"Clack", true},
+    {"Move", true},
+    {"Reshuffl", false},
+    {"Clock", false},
+    {"Lost", false},
+    {"Solved", false},
+    {"NewHi", false},
+    {"Speed", false},
+    {"SSpeed", false},
+    {"TBack", true},
+    {"Hint", false},
+    {"Error", false},
+}};
+
+std::size_t Slot(int slot) { return CheckedRange<std::size_t>(slot, 1, kEffectSlots, "sound effect slot"); }
+
+std::string MusicFileName(std::string_view name) { return "Music\\" + std::string(name) + ".ogg"; }
+
+// The slot is emptied before the load, so that a file that cannot be read leaves no stale handle.
+void ReplaceSample(std::size_t s, const std::string& file, bool isDefault) {
+  FreeSample(EffectSamples[s]);
+  EffectSamples[s] = 0;
+  EffectChannels[s] = -1;
+  EffectIsDefault[s] = false;
+  EffectSamples[s] = LoadSample(file, DataFileSeed);
+  EffectIsDefault[s] = isDefault;
+}
+
+void LoadEffect(int slot, std::string_view tileSetName, std::string_view boardName) {
+  const std::size_t s = Slot(slot);
+  const std::string own = EffectFileName(kEffects[s].FromTileSet ? tileSetName : boardName, slot);
+  if (DataFileExists(own)) {
+    ReplaceSample(s, own, false);
+  } else if (!EffectIsDefault[s]) {
+    ReplaceSample(s, EffectFileName(kDefaultSet, slot), true);
+  }
+}
+
+}  // namespace
+
+int EffectSlot(std::string_view suffix) {
+  for (int s = 1; s <= kEffectSlots; ++s) {
+    if (kEffects[static_cast<std::size_t>(s)].Suffix == suffix) return s;
+  }
+  throw ERangeError("unknown sound effect \"" + std::string(suffix) + "\"");
+}
+
+std::string EffectFileName(std::string_view set, int slot) {
+  return "Sounds\\" + std::string(set) + "_" + std::string(kEffects[Slot(slot)].Suffix) + ".Q7V";
+}
+
+void StartSound() {
+  SoundAvailable = OutputDeviceAvailable();
+  MusicChannel = -1;
+  if (SoundAvailable && InitSound(kMixRate, kChannels) != SoundStarted) SoundAvailable = false;
+  EffectsOn = SoundAvailable;
+  MusicOn = SoundAvailable;
+  MusicVolume = kDefaultMusicVolume;
+}
+
+void LoadEffectSet(std::string_view tileSetName, std::string_view boardName) {
+  if (!SoundAvailable) return;
+  for (int s = 1; s <= kEffectSlots; ++s) LoadEffect(s, tileSetName, boardName);
+  SetSampleLoop(EffectSamples[kClockSlot], true);
+}
+
+void LoadMusic(std::string& musicName) {
+  if (!SoundAvailable) return;
+  CloseStream(MusicStream);
+  MusicStream = 0;
+  if (!DataFileExists(MusicFileName(musicName))) musicName = kFallbackMusic;
+  MusicStream = OpenMusicStream(MusicFileName(musicName), MusicBuffer, DataFileSeed);
+  SetStreamLoop(MusicStream, true);
+}
+
+void StartMusic() {
+  if (!MusicOn || MusicStream == 0) return;
+  MusicChannel = PlayStream(MusicStream);
+  SetChannelVolume(MusicChannel, MusicVolume);
+}
+
+void PlayEffect(int slot) {
+  const std::size_t s = Slot(slot);
+  if (!EffectsOn || !SoundAvailable) return;
+  // A sounding instance goes on; the slot remembers only the newest channel.
+  EffectChannels[s] = PlaySample(EffectSamples[s]);
+}
+
+void StopEffect(int slot) { StopChannel(EffectChannels[Slot(slot)]); }
+
+bool EffectPlaying(int slot) { return ChannelPlaying(EffectChannels[Slot(slot)]); }
+
+void PauseSound() {
+  if (EffectsOn) {
+    for (int s = 1; s <= kEffectSlots; ++s) StopEffect(s);
+  }
+  if (MusicOn) StopStream(MusicStream);
+}
+
+void ResumeSound(bool clockWarningShown) {
+  StartMusic();
+  if (EffectsOn && clockWarningShown && !EffectPlaying(kClockSlot)) PlayEffect(kClockSlot);
+}
+
+void ReleaseSound() {
+  for (std::size_t s = 1; s <= kEffectSlots; ++s) {
+    FreeSample(EffectSamples[s]);
+    EffectSamples[s] = 0;
+    EffectChannels[s] = -1;
+    EffectIsDefault[s] = false;
+  }
+  CloseStream(MusicStream);
+  MusicStream = 0;
+  MusicChannel = -1;
+  CloseSound();
+  MusicBuffer = TMemoryStream{};
+}
