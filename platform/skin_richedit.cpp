@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/errors.h"
+#include "platform/string_list.h"
 
 namespace {
 
@@ -47,7 +48,11 @@ std::string TRichEditLines::operator[](std::size_t index) const {
 void TRichEditLines::Add(std::string_view cp1252Text) {
   TRichParaFormat paraFormat;
   paraFormat.Alignment = RichAlignment(FOwner.FAlignment);
-  AppendPlainParagraph(FOwner.FDocument, cp1252Text, PlainFormat(FOwner.Font()), paraFormat);
+  TStringList lines;
+  lines.SetText(cp1252Text);
+  if (lines.Count() == 0) lines.Add("");
+  for (const std::string& line : lines.Lines)
+    AppendPlainParagraph(FOwner.FDocument, line, PlainFormat(FOwner.Font()), paraFormat);
   FOwner.ContentChanged();
 }
 

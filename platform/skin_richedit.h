@@ -21,7 +21,8 @@ class TRichEditLines {
   // The paragraph's text; characters outside the code page read as "?". EListIndexError beyond
   // the end.
   std::string operator[](std::size_t index) const;
-  // Appends a paragraph in the control's Font and Alignment.
+  // Appends a paragraph in the control's Font and Alignment; line breaks in the text start
+  // further paragraphs.
   void Add(std::string_view cp1252Text);
   void Clear();
 

@@ -596,10 +596,13 @@ TEST_F(RichTextEdit, LinesAddParagraphsInTheControlsFontAndAlignment) {
   Edit.SetAlignment(taCenter);
   Edit.Lines.Add("");
   Edit.Lines.Add("Sound System:");
-  ASSERT_EQ(Edit.Lines.Count(), 3u);
+  Edit.Lines.Add("two\r\nlines \x80");
+  ASSERT_EQ(Edit.Lines.Count(), 5u);
   EXPECT_EQ(Edit.Lines[0], "Manual");
+  EXPECT_EQ(Edit.Lines[1], "");
   EXPECT_EQ(Edit.Lines[2], "Sound System:");
-  EXPECT_THROW(Edit.Lines[3], EListIndexError);
+  EXPECT_EQ(Edit.Lines[4], "lines \x80");
+  EXPECT_THROW(Edit.Lines[5], EListIndexError);
   const TRichParagraph& added = Edit.Document().Paragraphs[2];
   EXPECT_EQ(added.Format.Alignment, TRichAlignment::Centre);
   EXPECT_TRUE(added.Runs.at(0).Format.Bold);
