@@ -22,8 +22,9 @@ struct Spot {
 };
 
 constexpr int kSceneW = 800, kSceneH = 600;
-// The panel beside the board; the language panel is exactly this strip.
-constexpr int kPanelW = 124;
+// The panel beside the board. The language panel covers its captions, down to the level row;
+// it is painted after the tile-view slots, so it must end above them.
+constexpr int kPanelW = 124, kLanguagePanelH = 300;
 
 // Places on the panel, shared by every board so that the default sheets fit any of them. They
 // are planned for the tile sets' 40 x 52 face and 48 x 60 frame (7 pixels left of the face, 1
@@ -34,9 +35,9 @@ struct PanelPlaces {
   Box LevelTray{76, 266, 38, 28}, SlotWell{6, 304, 112, 76};
   int ScoreLabelY = 14, PairLabelY = 66, TimeLabelY = 118, ShuffleLabelY = 170,
       HintLabelY = 220, LevelLabelY = 280;
-  std::array<Box, 4> CounterBack{{{13, 24, 98, 26}, {12, 76, 46, 26}, {66, 76, 46, 26},
-                                   {13, 128, 98, 26}}};
-  std::array<Spot, 4> CounterPos{{{16, 25}, {15, 77}, {69, 77}, {18, 129}}};
+  std::array<Box, 4> CounterBack{{{13, 23, 98, 28}, {12, 75, 46, 28}, {66, 75, 46, 28},
+                                   {13, 127, 98, 28}}};
+  std::array<Spot, 4> CounterPos{{{16, 24}, {15, 76}, {69, 76}, {18, 128}}};
   Spot TimeBar{16, 135};
   int TimeBarW = 92, TimeBarH = 12;
   int CellW = 30, CellH = 22;

@@ -185,32 +185,38 @@ TBitmap32 StartPicture(const Theme& theme, int language) {
   return canvas.ToBitmap();
 }
 
-// Calm parchment for dark captions, with a thin jade frame and a faint tile in one corner.
+// Deep jade under the skin's light captions, a gold hairline frame and a faint tile in one
+// corner: quiet enough for any controls placed on it.
 TBitmap32 MenuBackground(const MenuPicture& page, std::uint32_t seed, Face ornament) {
   art::Canvas canvas(page.Width, page.Height);
   cairo_t* cr = canvas.Cr();
   const double w = page.Width, h = page.Height;
-  art::SetLinearGradient(cr, 0, 0, Hex(0xf6efdd), w * 0.3, h, Hex(0xe7dbbd));
+  art::SetLinearGradient(cr, 0, 0, Hex(0x2a5a51), w * 0.25, h, Hex(0x12302b));
   cairo_paint(cr);
-  art::AddGrain(canvas, 0.045, 2.5, seed);
-  art::AddGrain(canvas, 0.05, 60, seed + 1);
+  cairo_pattern_t* glow = cairo_pattern_create_radial(w * 0.35, h * 0.2, 10, w * 0.35, h * 0.2, w);
+  cairo_pattern_add_color_stop_rgba(glow, 0, 1, 1, 0.9, 0.07);
+  cairo_pattern_add_color_stop_rgba(glow, 1, 1, 1, 0.9, 0);
+  cairo_set_source(cr, glow);
+  cairo_paint(cr);
+  cairo_pattern_destroy(glow);
+  art::AddGrain(canvas, 0.06, 2.5, seed);
+  art::AddGrain(canvas, 0.08, 70, seed + 1);
   cairo_save(cr);
   cairo_push_group(cr);
   const double tw = 54, th = 72;
-  cairo_translate(cr, w - tw - 22, h - th - 18);
+  cairo_translate(cr, w - tw - 24, h - th - 20);
   cairo_rotate(cr, 0.12);
   PaintTile(cr, 0, 0, tw, th, ornament);
   cairo_pop_group_to_source(cr);
-  cairo_paint_with_alpha(cr, 0.12);
+  cairo_paint_with_alpha(cr, 0.10);
   cairo_restore(cr);
-  PaintVignette(cr, w, h, 0.16);
-  cairo_set_line_width(cr, 1.2);
+  PaintVignette(cr, w, h, 0.30);
+  cairo_set_line_width(cr, 1);
   RoundedBox(cr, 5.5, 5.5, w - 11, h - 11, 6);
-  SetColour(cr, Hex(0x2f6f5e), 0.55);
+  SetColour(cr, Hex(0xd4ae5c), 0.55);
   cairo_stroke(cr);
-  cairo_set_line_width(cr, 0.8);
   RoundedBox(cr, 8.5, 8.5, w - 17, h - 17, 4);
-  SetColour(cr, Hex(0xb08a3e), 0.45);
+  SetColour(cr, Hex(0xd4ae5c), 0.22);
   cairo_stroke(cr);
   return canvas.ToBitmap();
 }

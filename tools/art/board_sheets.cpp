@@ -143,7 +143,8 @@ TBitmap32 DrawPanel(const art::Canvas& background, const Theme& theme, const Wor
   return panel.ToBitmap();
 }
 
-TBitmap32 DrawButtonSheet(const art::Canvas& panel, const Theme& theme, const Words& words) {
+// The buttons lie below the language panel, on the bare background.
+TBitmap32 DrawButtonSheet(const art::Canvas& background, const Theme& theme, const Words& words) {
   const ButtonSheetPlaces& s = ButtonSheetLayout();
   const PanelPlaces& p = Places();
   art::Canvas sheet(s.Width, s.Height);
@@ -153,9 +154,9 @@ TBitmap32 DrawButtonSheet(const art::Canvas& panel, const Theme& theme, const Wo
   for (int i = 1; i <= 5; ++i) {
     const Box place = p.Button(i);
     for (int state = 0; state < 3; ++state) {
-      // Each cell holds the panel as it lies behind button i, so the opaque cell fits seamlessly.
+      // Each cell holds the background as it lies behind button i: the opaque cell fits seamlessly.
       art::Canvas cell(s.Buttons.W, s.Buttons.H);
-      CopyArea(panel, cell, place.L, place.T);
+      CopyArea(background, cell, place.L, place.T);
       PaintButton(cell, theme, i, words.Buttons[static_cast<std::size_t>(i - 1)],
                   static_cast<ButtonState>(state), 0, 0);
       cairo_set_source_surface(cr, cell.Surface(), s.Buttons.L + state * s.Buttons.W,
@@ -224,10 +225,10 @@ const ButtonSheetPlaces& ButtonSheetLayout() {
 
 LanguageArt DrawLanguageArt(const art::Canvas& background, const Theme& theme, int language) {
   const Words& words = WordsOf(language);
-  art::Canvas panel(kPanelW, kSceneH);
+  art::Canvas panel(kPanelW, kLanguagePanelH);
   LanguageArt result{PlanGlyphs(words), DrawGlyphSheet(theme, words), {}, {}};
   result.Panel = DrawPanel(background, theme, words, panel);
-  result.ButtonSheet = DrawButtonSheet(panel, theme, words);
+  result.ButtonSheet = DrawButtonSheet(background, theme, words);
   return result;
 }
 
