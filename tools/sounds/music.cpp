@@ -1,0 +1,266 @@
+// Composition and rendering of the music: each piece is a chord cycle played a few times with a
+// seeded pentatonic melody and its variations over pads, bass, arpeggios and bell accents.
+#include "tools/sounds/music.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <stdexcept>
+#include <string_view>
+
+#include "tools/sounds/voices.h"
+
+namespace {
+
+enum class TVoice { Pluck, Bell, Flute };
+
+struct TChord {
+  int Bass;                // semitones above the tonic
+  std::vector<int> Tones;  // the pad's voicing, semitones above the tonic
+};
+
+struct TPiece {
+  std::string_view Name;
+  int BeatFrames;  // a whole number, so every bar and the loop are whole numbers of frames
+  int BeatsPerBar;
+  int Tonic;                // MIDI note
+  std::vector<int> Scale;   // the five pentatonic steps
+  std::vector<TChord> Chords;  // two bars each, the last leading back to the first
+  int Cycles;               // times the chord cycle is played in one period
+  TVoice Lead;
+  int LeadOctave;           // semitones the melody lies above the tonic
+  bool Rain;
+  double PadCutoff;
+  TReverbSettings Reverb;
+  std::uint64_t Seed;
+};
+
+constexpr int kBarsPerChord = 2;
+constexpr double kTail = 8.0;  // seconds rendered past the loop for ringing notes and echoes
+constexpr double kLevel = 0.1;
+constexpr double kCeiling = 0.75;
+
+const std::vector<int> kMajorPentatonic = {0, 2, 4, 7, 9};
+const std::vector<int> kMinorPentatonic = {0, 3, 5, 7, 10};
+
+const TPiece kPieces[] = {
+    {"Autumn", 42000, 3, 62, kMinorPentatonic,
+     {{-12, {-9, -5, -2, 2}}, {-16, {-12, -9, -5, -2}}, {-21, {-9, -5, -2, 3}}, {-14, {-10, -7, -2, 2}}},
+     3, TVoice::Pluck, 0, false, 1000, {0.86, 0.4, 0.28}, 11},
+    {"Bamboo Rain", 36750, 4, 67, kMajorPentatonic,
+     {{-24, {-12, -8, -5, 2}}, {-27, {-12, -8, -5, -3}}, {-19, {-12, -7, -3, 2}}, {-17, {-10, -5, -3, 2}}},
+     3, TVoice::Flute, 0, true, 900, {0.87, 0.45, 0.3}, 23},
+    {"Lantern", 44100, 4, 65, kMajorPentatonic,
+     {{-24, {-12, -8, -5, -3}}, {-27, {-12, -8, -5, -1}}, {-22, {-10, -7, -3, 0}}, {-17, {-12, -10, -5, -3}}},
+     2, TVoice::Bell, 12, false, 1100, {0.88, 0.35, 0.32}, 37},
+    {"Still Water", 49000, 4, 64, kMinorPentatonic,
+     {{-24, {-9, -5, -2, 2}}, {-28, {-12, -9, -5, 0}}, {-19, {-12, -7, -4, -2}}, {-17, {-10, -7, -5, -2}}},
+     2, TVoice::Flute, 0, false, 800, {0.9, 0.4, 0.36}, 41},
+};
+
+const TPiece& PieceNamed(const std::string& name) {
+  for (const TPiece& piece : kPieces)
+    if (piece.Name == name) return piece;
+  throw std::invalid_argument("no piece named " + name);
+}
+
+struct TBeatNote {
+  double Beat, Beats;  // onset and length within the bar
+};
+using TRhythm = std::vector<TBeatNote>;
+
+// Rhythms of a bar that opens a two-bar phrase and of one that closes it.
+const std::vector<TRhythm>& Rhythms(int beatsPerBar, bool closing) {
+  static const std::vector<TRhythm> kOpening4 = {{{0, 1.5}, {1.5, 0.5}, {2, 2}},
+                                                 {{0, 1}, {1, 1}, {2, 1}, {3, 1}},
+                                                 {{0, 2}, {2, 1}, {3, 1}},
+                                                 {{0, 0.5}, {0.5, 0.5}, {1, 1}, {2, 2}},
+                                                 {{0, 1}, {1, 0.5}, {1.5, 0.5}, {2, 1.5}}};
+  static const std::vector<TRhythm> kClosing4 = {{{0, 4}}, {{0, 1}, {1, 3}}, {{0, 3}}, {{0, 2}, {2, 2}}};
+  static const std::vector<TRhythm> kOpening3 = {{{0, 1}, {1, 1}, {2, 1}},
+                                                 {{0, 2}, {2, 1}},
+                                                 {{0, 1.5}, {1.5, 0.5}, {2, 1}},
+                                                 {{0, 0.5}, {0.5, 0.5}, {1, 2}}};
+  static const std::vector<TRhythm> kClosing3 = {{{0, 3}}, {{0, 1}, {1, 2}}, {{0, 2}}};
+  if (beatsPerBar == 3) return closing ? kClosing3 : kOpening3;
+  return closing ? kClosing4 : kOpening4;
+}
+
+struct TMelodyNote {
+  double Beat, Beats;  // from the start of the chord cycle
+  int Degree;          // scale degree: 0 the tonic, 5 the octave above
+  double Gain;
+};
+
+int StepOf(const TPiece& piece, int degree) {
+  const int octave = degree >= 0 ? degree / 5 : -((4 - degree) / 5);
+  return 12 * octave + piece.Scale[static_cast<std::size_t>(degree - 5 * octave)];
+}
+
+bool InChord(const TPiece& piece, const TChord& chord, int degree) {
+  const auto sameClass = [&](int step) { return ((step - StepOf(piece, degree)) % 12 + 12) % 12 == 0; };
+  return sameClass(chord.Bass) || std::any_of(chord.Tones.begin(), chord.Tones.end(), sameClass);
+}
+
+// The chord tone of the scale nearest to `degree`, for the notes that open a bar.
+int NearestChordDegree(const TPiece& piece, const TChord& chord, int degree) {
+  for (int offset : {0, -1, 1, -2, 2})
+    if (InChord(piece, chord, degree + offset)) return degree + offset;
+  return degree;
+}
+
+// A random walk over the scale, mostly by steps, kept between the sixth below and the octave and
+// a third above the tonic, opening each bar on a chord tone and ending the cycle on the tonic.
+std::vector<TMelodyNote> ComposeMelody(const TPiece& piece, TNoise& noise) {
+  constexpr int kSteps[] = {-2, -1, -1, -1, 0, 1, 1, 1, 2, 3, -3};
+  constexpr int kLowest = -2, kHighest = 7;
+  std::vector<TMelodyNote> melody;
+  int degree = 2;
+  const int bars = static_cast<int>(piece.Chords.size()) * kBarsPerChord;
+  for (int bar = 0; bar < bars; ++bar) {
+    const TChord& chord = piece.Chords[static_cast<std::size_t>(bar / kBarsPerChord)];
+    const std::vector<TRhythm>& choices = Rhythms(piece.BeatsPerBar, bar % 2 == 1);
+    const TRhythm& rhythm = choices[static_cast<std::size_t>(noise.Below(static_cast<int>(choices.size())))];
+    for (const TBeatNote& note : rhythm) {
+      int next = degree + kSteps[noise.Below(std::size(kSteps))];
+      if (next < kLowest || next > kHighest) next = 2 * degree - next;
+      degree = note.Beat == 0 ? NearestChordDegree(piece, chord, next) : next;
+      const double gain = (note.Beat == 0 ? 1.0 : 0.8) * noise.Uniform(0.9, 1.0);
+      melody.push_back({bar * piece.BeatsPerBar + note.Beat, note.Beats, degree, gain});
+    }
+  }
+  melody.back().Degree = melody.back().Degree > 2 ? 5 : 0;
+  return melody;
+}
+
+// The melody as played in cycle `cycle`: as composed, then with some notes moved by a step, then
+// thinned out; the first and last note of the cycle stay.
+std::vector<TMelodyNote> Variation(const std::vector<TMelodyNote>& theme, int cycle, TNoise& noise) {
+  if (cycle == 0) return theme;
+  std::vector<TMelodyNote> varied;
+  for (std::size_t i = 0; i < theme.size(); ++i) {
+    TMelodyNote note = theme[i];
+    const bool kept = i == 0 || i + 1 == theme.size();
+    if (!kept && cycle % 2 == 1 && noise.Uniform(0, 1) < 0.3) note.Degree += noise.Below(2) == 0 ? -1 : 1;
+    if (!kept && cycle % 2 == 0 && noise.Uniform(0, 1) < 0.35) continue;
+    varied.push_back(note);
+  }
+  return varied;
+}
+
+// Renders notes into the loop buffer, which holds the period and its tail.
+class TArrangement {
+ public:
+  explicit TArrangement(const TPiece& piece)
+      : piece_(piece),
+        cycleBeats_(static_cast<int>(piece.Chords.size()) * kBarsPerChord * piece.BeatsPerBar),
+        loopFrames_(static_cast<std::size_t>(cycleBeats_) * static_cast<std::size_t>(piece.BeatFrames) *
+                    static_cast<std::size_t>(piece.Cycles)),
+        mix_(loopFrames_ + Frames(kTail)),
+        noise_(piece.Seed) {}
+
+  TStereo Render() {
+    const std::vector<TMelodyNote> theme = ComposeMelody(piece_, noise_);
+    for (int cycle = 0; cycle < piece_.Cycles; ++cycle) {
+      AddHarmony(cycle);
+      for (const TMelodyNote& note : Variation(theme, cycle, noise_)) AddLead(cycle, note);
+      if (cycle > 0) AddArpeggios(cycle);
+    }
+    if (piece_.Rain) AddRain();
+    AddReverb(mix_, piece_.Reverb);
+    WrapInto(mix_, loopFrames_);
+    ScaleToLevel(mix_, Rms(mix_), kLevel, kCeiling);
+    return std::move(mix_);
+  }
+
+ private:
+  double BeatSeconds() const { return static_cast<double>(piece_.BeatFrames) / kSampleRate; }
+  double BarBeats() const { return piece_.BeatsPerBar; }
+  double ChordBeats() const { return kBarsPerChord * BarBeats(); }
+
+  std::size_t FrameAt(int cycle, double beat) const {
+    return static_cast<std::size_t>(std::lround((cycle * cycleBeats_ + beat) * piece_.BeatFrames));
+  }
+
+  double Frequency(int step) const { return NoteFrequency(piece_.Tonic + step); }
+
+  // Pads cross-fade from chord to chord; the bass and a bell mark each change.
+  void AddHarmony(int cycle) {
+    for (std::size_t c = 0; c < piece_.Chords.size(); ++c) {
+      const TChord& chord = piece_.Chords[c];
+      const double start = static_cast<double>(c) * ChordBeats();
+      const double length = ChordBeats() * BeatSeconds() + 1.2;
+      for (std::size_t t = 0; t < chord.Tones.size(); ++t)
+        mix_.Mix(Pad(Frequency(chord.Tones[t]), length, piece_.PadCutoff, noise_), FrameAt(cycle, start), 0.1,
+                 t % 2 == 0 ? -0.5 : 0.5);
+      for (int bar = 0; bar < kBarsPerChord; ++bar)
+        mix_.Mix(Bass(Frequency(chord.Bass), BarBeats() * BeatSeconds() + 1.0), FrameAt(cycle, start + bar * BarBeats()),
+                 bar == 0 ? 0.12 : 0.08, 0);
+      mix_.Mix(Bell(Frequency(chord.Tones.back() + 12), 3.0, 0.4), FrameAt(cycle, start), 0.1, 0.4);
+    }
+  }
+
+  void AddLead(int cycle, const TMelodyNote& note) {
+    const double frequency = Frequency(StepOf(piece_, note.Degree) + piece_.LeadOctave);
+    const double held = note.Beats * BeatSeconds();
+    const std::size_t at = FrameAt(cycle, note.Beat) + Frames(noise_.Uniform(0, 0.008));
+    switch (piece_.Lead) {
+      case TVoice::Pluck:
+        mix_.Mix(Pluck(frequency, held + 2.0, 0.45, 3.0, noise_), at, 0.6 * note.Gain, 0.1);
+        break;
+      case TVoice::Bell:
+        mix_.Mix(Bell(frequency, held + 2.0, 0.7), at, 0.17 * note.Gain, 0.1);
+        break;
+      case TVoice::Flute:
+        mix_.Mix(Flute(frequency, held + 0.08, noise_), at, 0.12 * note.Gain, 0.1);
+        break;
+    }
+  }
+
+  // Soft plucked chord tones, rising and falling in eighths an octave above the pad.
+  void AddArpeggios(int cycle) {
+    const int eighths = 2 * cycleBeats_;
+    for (int e = 0; e < eighths; ++e) {
+      const double beat = e / 2.0;
+      const TChord& chord = piece_.Chords[static_cast<std::size_t>(beat / ChordBeats())];
+      const int position = e % (2 * piece_.BeatsPerBar);
+      const int tones = static_cast<int>(chord.Tones.size());
+      const int turn = position % (2 * (tones - 1));
+      const int index = turn < tones ? turn : 2 * (tones - 1) - turn;
+      mix_.Mix(Pluck(Frequency(chord.Tones[static_cast<std::size_t>(index)] + 12), 1.6, 0.3, 1.2, noise_),
+               FrameAt(cycle, beat) + Frames(noise_.Uniform(0, 0.006)), 0.22 * (e % 2 == 0 ? 1.0 : 0.75),
+               e % 2 == 0 ? -0.4 : 0.4);
+    }
+  }
+
+  // Rain made of many tiny drops, and now and then a drop on a bamboo tube tuned to the scale.
+  void AddRain() {
+    const TStrikeSound drop = {{{4000, 1.0, 0.002}}, 0.0003, 1.5, 0.0015, 2500};
+    const TStrikeSound tube = {{{1.0, 1.0, 0.08}, {2.76, 0.3, 0.03}, {5.4, 0.1, 0.012}}, 0.001, 0.2, 0.002, 1500};
+    const double seconds = static_cast<double>(loopFrames_) / kSampleRate;
+    for (double t = noise_.Uniform(0, 0.01); t < seconds; t += noise_.Uniform(0, 0.01))
+      mix_.Mix(StruckBody(drop, noise_.Uniform(0.5, 1.6), 0.02, noise_), Frames(t), 0.04 * noise_.Uniform(0.2, 1),
+               noise_.Uniform(-0.9, 0.9));
+    for (double t = noise_.Uniform(0.5, 2); t < seconds; t += noise_.Uniform(1.0, 3.5)) {
+      const int degree = 5 + noise_.Below(5);
+      mix_.Mix(StruckBody(tube, Frequency(StepOf(piece_, degree) + 12), 0.5, noise_), Frames(t), 0.06,
+               noise_.Uniform(-0.7, 0.7));
+    }
+  }
+
+  const TPiece& piece_;
+  const int cycleBeats_;
+  const std::size_t loopFrames_;
+  TStereo mix_;
+  TNoise noise_;
+};
+
+}  // namespace
+
+std::vector<std::string> PieceNames() {
+  std::vector<std::string> names;
+  for (const TPiece& piece : kPieces) names.emplace_back(piece.Name);
+  return names;
+}
+
+TStereo RenderPiece(const std::string& name) { return TArrangement(PieceNamed(name)).Render(); }
