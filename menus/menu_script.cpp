@@ -89,7 +89,8 @@ TMenuSection SectionOf(std::string_view line) {
 
 std::string FormatHint(std::string_view field) {
   if (field.empty()) return {};
-  if (field.back() != '~') return std::string(kLineBreak) + std::string(kLineBreak) + std::string(field);
+  const std::string twoBreaks = std::string(kLineBreak) + std::string(kLineBreak);
+  if (field.back() != '~') return twoBreaks + std::string(field);
   std::string joined;
   std::size_t pieces = 0;
   std::size_t start = 0;
@@ -99,10 +100,9 @@ std::string FormatHint(std::string_view field) {
     joined += field.substr(start, tilde - start);
     start = tilde + 1;
   }
-  const std::size_t padding = pieces == 1 ? 2 : pieces == 2 ? 1 : 0;
-  std::string hint;
-  for (std::size_t i = 0; i < padding; ++i) hint += kLineBreak;
-  return hint + joined;
+  if (pieces == 1) return twoBreaks + joined;
+  if (pieces == 2) return std::string(kLineBreak) + joined;
+  return joined;
 }
 
 TMenuScript::TMenuScript(std::string name) : FName(std::move(name)) {
