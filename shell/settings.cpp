@@ -17,6 +17,7 @@
 #include "render/assets.h"
 #include "render/board_drawing.h"
 #include "shell/shell_state.h"
+#include "sound/effects_music.h"
 
 namespace {
 

@@ -1,11 +1,9 @@
 // The application shell's program-wide values: what start-up probed, the window mode, the cursor
 // and the menu panel's state. LanguageNumber and HoverHighlight live in render/, the animation
-// flags in the game model.
+// flags in the game model, MusicVolume and the sound flags in sound/.
 #pragma once
 
 #include <cstdint>
-
-#include "sound/effects_music.h"  // MusicVolume and the other sound settings
 
 // Start-up probes and the window mode.
 inline std::int8_t WindowsVersionCode = -1;  // -1: unknown, treated as an older system

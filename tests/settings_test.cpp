@@ -17,6 +17,7 @@
 #include "render/board_drawing.h"
 #include "shell/settings.h"
 #include "shell/shell_state.h"
+#include "sound/effects_music.h"
 
 namespace {
 
@@ -93,7 +94,7 @@ class SettingsTest : public ::testing::Test {
 
   // The start-up values, so that no test leaks its settings into another suite.
   static void ResetShellValues() {
-    WindowsVersionCode = 6, ColourDepth = 32, CursorKind = 0, MusicVolume = 204;
+    WindowsVersionCode = 6, ColourDepth = 32, CursorKind = 0, MusicVolume = kDefaultMusicVolume;
     FullScreen = true, LanguageNumber = 0, HoverHighlight = true;
   }
 
