@@ -333,6 +333,27 @@ TEST_F(SoundTest, SoundClockStartedByTheTimeBar) {
   EXPECT_TRUE(EffectPlaying(kClockSlot));
 }
 
+TEST_F(SoundTest, SoundEffectSetFollowsARestoredTileSet) {
+  WriteEffect("Jade", "Clack");
+  StartWithEffects();
+  std::vector<std::string> calls;
+  Hooks.ReloadAssets = [&](bool tileSet, bool board) {
+    calls.push_back(std::to_string(tileSet) + std::to_string(board) + " loads " + std::to_string(Rec->SampleLoads));
+  };
+  InstallSoundHooks();
+  Game.TileSetName = "Jade";
+  Game.BoardName = "Plain";
+  const int loads = Rec->SampleLoads;
+  Hooks.ReloadAssets(false, true);  // a board alone keeps the effects
+  EXPECT_EQ(SlotBytes(2), Wav("DefaultClack"));
+  Hooks.ReloadAssets(true, true);
+  EXPECT_EQ(SlotBytes(2), Wav("JadeClack"));
+  // The pictures are loaded first, then the effects.
+  const std::string at = std::to_string(loads);
+  EXPECT_EQ(calls, (std::vector<std::string>{"01 loads " + at, "11 loads " + at}));
+  EXPECT_EQ(Rec->SampleLoads, loads + 1);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Music
 
