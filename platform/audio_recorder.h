@@ -49,8 +49,6 @@ class TAudioRecorder final : public TAudioBackend {
 
   // The number that PlayStream hands out for the music.
   TAudioChannel MusicChannelNumber() const { return static_cast<TAudioChannel>(Channels.size()); }
-  // A sample played once reaches its end.
-  void FinishChannel(TAudioChannel channel) { Channels.at(static_cast<std::size_t>(channel)).Playing = false; }
   // Sample channels still sounding, in channel order.
   std::vector<TAudioHandle> SoundingSamples() const;
 

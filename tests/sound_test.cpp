@@ -97,11 +97,18 @@ class SoundTest : public ::testing::Test {
     StartSound();
     LoadEffectSet(tileSet, board);
   }
-  void StartWithMusic(const std::string& piece) {
-    WriteFile("Music\\" + piece + ".ogg", OggLike(piece));
-    StartSound();
-    std::string name = piece;
+  static void LoadAutumn() {
+    WriteFile("Music\\Autumn.ogg", OggLike("Autumn"));
+    std::string name = "Autumn";
     LoadMusic(name);
+  }
+  void StartWithMusic() {
+    StartSound();
+    LoadAutumn();
+  }
+  void StartWithEffectsAndMusic() {
+    StartWithEffects();
+    LoadAutumn();
   }
   // The bytes the slot's sample was loaded from (empty when the slot holds none).
   std::vector<std::uint8_t> SlotBytes(int slot) const {
@@ -261,10 +268,7 @@ TEST_P(SoundSilence, NothingPlays) {
   const SilenceCase& c = GetParam();
   Rec->DeviceAvailable = c.Device;
   Rec->OpenResult = c.Open;
-  WriteFile("Music\\Autumn.ogg", OggLike("Autumn"));
-  StartWithEffects();
-  std::string music = "Autumn";
-  LoadMusic(music);
+  StartWithEffectsAndMusic();
   if (c.SwitchEffectsOff) EffectsOn = false;
   InstallSoundHooks();
   for (int slot = 1; slot <= kEffectSlots; ++slot) PlayEffect(slot);
@@ -359,7 +363,7 @@ TEST_F(SoundTest, SoundEffectSetFollowsARestoredTileSet) {
 
 TEST_F(SoundTest, SoundMusicReadFromItsBufferWhileOpen) {
   WriteFile("Music\\Rain.ogg", OggLike("Rain"));
-  StartWithMusic("Autumn");
+  StartWithMusic();
   for (const std::string piece : {"Rain", "Autumn"}) {
     SCOPED_TRACE(piece);
     std::string name = piece;
@@ -380,7 +384,7 @@ TEST_F(SoundTest, SoundMusicReadFromItsBufferWhileOpen) {
 }
 
 TEST_F(SoundTest, SoundMusicMissingPieceBecomesAutumn) {
-  StartWithMusic("Autumn");
+  StartWithMusic();
   std::string name = "Nocturne";
   LoadMusic(name);
   EXPECT_EQ(name, "Autumn");
@@ -401,7 +405,7 @@ TEST_F(SoundTest, SoundMusicMissingAutumnNamesTheFile) {
 
 TEST_F(SoundTest, SoundMusicDamagedPieceStaysSilent) {
   WriteFile("Music\\Rain.ogg", Wav("not ogg"));
-  StartWithMusic("Autumn");
+  StartWithMusic();
   StartMusic();
   std::string name = "Rain";
   LoadMusic(name);
@@ -411,14 +415,16 @@ TEST_F(SoundTest, SoundMusicDamagedPieceStaysSilent) {
   EXPECT_EQ(Rec->PlayingStream, 0);
 }
 
-TEST_F(SoundTest, SoundMusicPlaysAtTheSetVolume) {
-  StartWithMusic("Autumn");
+TEST_F(SoundTest, SoundMusicPlaysAtTheSetVolumeAndEffectsAtFull) {
+  StartWithEffectsAndMusic();
+  PlayEffect(2);
   for (const std::uint8_t volume : {std::uint8_t{0}, std::uint8_t{128}, std::uint8_t{255}}) {
     MusicVolume = volume;
     StartMusic();
     EXPECT_EQ(Rec->MusicVolume, volume);
     EXPECT_EQ(MusicChannel, Rec->MusicChannelNumber());
   }
+  EXPECT_EQ(Rec->Channels.at(static_cast<std::size_t>(EffectChannels[2])).Volume, 255);
 }
 
 TEST(SoundMixerVolume, ScaleOf255OntoTheMixersScaleOf128) {
@@ -445,10 +451,7 @@ class SoundResume : public SoundTest, public ::testing::WithParamInterface<Resum
 
 TEST_P(SoundResume, MusicRestartsAndTheClockOnlyWhenDue) {
   const ResumeCase& c = GetParam();
-  WriteFile("Music\\Autumn.ogg", OggLike("Autumn"));
-  StartWithEffects();
-  std::string name = "Autumn";
-  LoadMusic(name);
+  StartWithEffectsAndMusic();
   StartMusic();
   PlayEffect(kClockSlot);
   PlayEffect(2);
@@ -474,7 +477,7 @@ INSTANTIATE_TEST_SUITE_P(SoundCases, SoundResume,
                          [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(SoundTest, SoundPauseLeavesMusicAloneWhenMusicIsOff) {
-  StartWithMusic("Autumn");
+  StartWithMusic();
   StartMusic();
   MusicOn = false;
   PauseSound();
@@ -484,10 +487,7 @@ TEST_F(SoundTest, SoundPauseLeavesMusicAloneWhenMusicIsOff) {
 }
 
 TEST_F(SoundTest, SoundReleaseFreesEverything) {
-  WriteFile("Music\\Autumn.ogg", OggLike("Autumn"));
-  StartWithEffects();
-  std::string name = "Autumn";
-  LoadMusic(name);
+  StartWithEffectsAndMusic();
   StartMusic();
   PlayEffect(kClockSlot);
   ReleaseSound();
