@@ -1,0 +1,159 @@
+// The application loop on SDL2: the main window showing the 800 x 600 scene through one streaming
+// texture, input translated into plain records, frame pacing, cursors, full screen, start picture.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/bitmap32.h"
+#include "platform/skin_controls.h"
+
+constexpr int kSceneWidth = 800, kSceneHeight = 600;
+
+// Starts SDL's video and event subsystems for as long as it lives; EPlatformError when SDL cannot.
+// The probes, the windows and the cursors need one. Tests choose the dummy driver before it.
+class TSdlSession {
+ public:
+  TSdlSession();
+  ~TSdlSession();
+  TSdlSession(const TSdlSession&) = delete;
+  TSdlSession& operator=(const TSdlSession&) = delete;
+};
+
+// ---- Events as the game sees them.
+
+enum class TWindowEventKind : std::uint8_t {
+  FocusLost,
+  FocusGained,
+  Minimised,
+  Restored,
+  // The window's close button, Alt+F4 or a termination signal; the window never closes itself.
+  CloseRequested
+};
+
+enum class TAppEventKind : std::uint8_t {
+  // Input holds a mouse record (scene coordinates), a key press or typed text.
+  Input,
+  // Input.Key and Input.Shift name the released key.
+  KeyUp,
+  Window
+};
+
+struct TAppEvent {
+  TAppEventKind Kind = TAppEventKind::Input;
+  // Mouse positions are scene pixels, also outside 0..799 x 0..599 over the letterbox bars. Time
+  // is on the clock of TickCount(). Text is UTF-8, as the controls take it.
+  TInputEvent Input;
+  // The typed text in Windows-1252; characters it cannot hold are left out.
+  std::string TextCp1252;
+  // A key press produced by the keyboard's auto-repeat.
+  bool Repeat = false;
+  TWindowEventKind Window = TWindowEventKind::FocusLost;
+};
+
+// Milliseconds since SDL started: the clock of the event records' Time.
+std::uint32_t TickCount();
+
+// ---- Letterboxing: the scene scaled to fit an output with its aspect kept, centred.
+
+// Where the scene lies in an output of the given size, in output pixels.
+TRect FitScene(int outputWidth, int outputHeight);
+// A point of the output (window coordinates) in scene pixels, rounded toward minus infinity.
+TPoint OutputToScene(const TRect& fitted, int x, int y);
+
+// ---- Frame pacing.
+
+enum class TFrameWaitKind : std::uint8_t { RunNow, WaitTimeout, WaitForever };
+struct TFrameWait {
+  TFrameWaitKind Kind = TFrameWaitKind::RunNow;
+  int TimeoutMs = 0;  // WaitTimeout only: at least 1
+};
+
+// How long to wait for input before the next frame. Times are seconds on one clock; the refresh
+// interval is the display's. Hidden or minimised windows wait for input only. With vsync the
+// present itself waits for the display, so only a display that claims vsync and does not wait
+// is held back, to three quarters of the interval.
+TFrameWait NextFrameWait(bool shown, bool vsync, double now, double lastFrameStart,
+                         double refreshInterval);
+
+// ---- The main window.
+
+using TAppEventHandler = std::function<void(const TAppEvent&)>;
+using TFrameHandler = std::function<void()>;
+
+// One window with an 800 x 600 client area, centred, not resizable, titled as given. Run() loops:
+// wait as NextFrameWait says (dispatching what arrives), then RunOnce(). Every handler call is
+// guarded: an EPlatformError or std::exception is shown in the error message box and the loop
+// goes on with the next event.
+class TAppWindow {
+ public:
+  explicit TAppWindow(const std::string& title = "Tessaline");
+  ~TAppWindow();
+  TAppWindow(const TAppWindow&) = delete;
+  TAppWindow& operator=(const TAppWindow&) = delete;
+
+  void SetEventHandler(TAppEventHandler handler) { FOnEvent = std::move(handler); }
+  // The frame loop's handler; an empty one stops frames (around the full-screen switch).
+  void SetFrameHandler(TFrameHandler handler) { FOnFrame = std::move(handler); }
+
+  // Shows the window (it is created hidden, so that creation can load behind the start picture).
+  void Show();
+  void Hide();
+  // Until Terminate(); then the events still pending are left unread.
+  void Run();
+  // Dispatches every pending event, then runs one frame (if a frame handler is set).
+  void RunOnce();
+  void Terminate() { FRunning = false; }
+
+  // The scene (800 x 600, the controls' layer already blended over it by the caller) uploaded to
+  // the texture and shown letterboxed; ERangeError for another size.
+  void Present(const TBitmap32& scene);
+
+  // 0 the system arrow, 1 "CURSOR_1", 2 "CURSOR_2"; a kind the system cannot show in colour, or
+  // an unknown kind, shows the arrow.
+  void SetCursor(std::uint8_t kind);
+
+  // Full screen: a borderless window over the whole desktop with the scene scaled to fit. Leaving
+  // it gives back an 800 x 600 client area, centred, with or without the border.
+  void EnterFullScreen();
+  void LeaveFullScreen(bool bordered);
+  bool IsFullScreen() const;
+
+  // Whether presents wait for the display (the renderer offers vsync).
+  bool HasVsync() const { return FVsync; }
+  // Where the scene lies in the window, in window coordinates (what the mouse reports).
+  TRect SceneRect() const;
+
+ private:
+  struct TSdl;
+  void Dispatch(const void* sdlEvent);
+  void WaitForNextFrame();
+  bool Shown() const;
+
+  std::unique_ptr<TSdl> FSdl;
+  TAppEventHandler FOnEvent;
+  TFrameHandler FOnFrame;
+  bool FVsync = false;
+  bool FRunning = false;
+  double FRefreshInterval = 1.0 / 60;
+  double FLastFrameStart = 0;
+};
+
+// The start picture: a borderless window the size of the picture, centred on the screen, shown
+// and painted at once, so that it stays while the main window loads; closed when destroyed.
+class TVeryFirstSplash {
+ public:
+  explicit TVeryFirstSplash(const TBitmap32& picture);
+  ~TVeryFirstSplash();
+  TVeryFirstSplash(const TVeryFirstSplash&) = delete;
+  TVeryFirstSplash& operator=(const TVeryFirstSplash&) = delete;
+
+  // Paints the picture again (after the window was covered).
+  void Paint();
+
+ private:
+  struct TSdl;
+  std::unique_ptr<TSdl> FSdl;
+};

@@ -1,0 +1,28 @@
+// The platform's message boxes over SDL, with a recording stand-in for tests, and the guard that
+// reports an error of an event handler or a frame and lets the program go on.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+enum class TMessageIcon : std::uint8_t { Error, Warning, Information };
+
+// A modal box with one OK button over the main window (if there is one). Title and text are
+// Windows-1252, as every text inside the program.
+void ShowMessageBox(TMessageIcon icon, std::string_view title, std::string_view text);
+
+// Tests switch recording on: boxes are then kept here instead of shown.
+struct TRecordedMessageBox {
+  TMessageIcon Icon;
+  std::string Title, Text;
+};
+void RecordMessageBoxes(bool on);
+const std::vector<TRecordedMessageBox>& RecordedMessageBoxes();
+void ClearRecordedMessageBoxes();
+
+// Runs the action; an EPlatformError or std::exception is shown in an error box titled
+// "Tessaline" with its message, and false returned. Other exceptions pass.
+bool RunGuarded(const std::function<void()>& action);
