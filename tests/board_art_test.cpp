@@ -273,6 +273,30 @@ TEST_F(BoardArtTest, EveryBoardLoadsWithItsOwnPicturesInBothLanguages) {
   }
 }
 
+// A board that brings only its picture and layout files borrows the Default pictures, which
+// therefore share the places of the default board's own.
+TEST_F(BoardArtTest, DefaultFallbacksHaveTheDefaultBoardsSizes) {
+  struct Case {
+    std::string Own, Default;
+    bool Mask;
+  };
+  const Case cases[] = {{"Boards\\PurpleN_0.Q7B", "Boards\\DefaultN_L0.Q7B", true},
+                        {"Boards\\PurpleN_1.Q7B", "Boards\\DefaultN_L1.Q7B", true},
+                        {"Boards\\PurpleN_0.Q7B", "Boards\\DefaultN.Q7B", true},
+                        {"Boards\\Purple_L0.Q7G", "Boards\\Default_L0.Q7G", false},
+                        {"Boards\\Purple_L1.Q7G", "Boards\\Default_L1.Q7G", false},
+                        {"Boards\\PurpleB_L0.Q7B", "Boards\\DefaultB_L0.Q7B", false},
+                        {"Boards\\PurpleB_L1.Q7B", "Boards\\DefaultB_L1.Q7B", false}};
+  std::unique_ptr<TBitmap32> own, fallback;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Default);
+    LoadImageFile(c.Own, own, c.Mask, false);
+    LoadImageFile(c.Default, fallback, c.Mask, false);
+    EXPECT_EQ(fallback->Width(), own->Width());
+    EXPECT_EQ(fallback->Height(), own->Height());
+  }
+}
+
 TEST_F(BoardArtTest, PanelKeepsClearOfTheBoardWithEveryTileSet) {
   for (const std::string& tileSet : TileSets) {
     for (const std::string& board : Boards) {
