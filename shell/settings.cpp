@@ -110,19 +110,18 @@ std::string CutName(const std::string& line, std::string& name) {
 
 std::string Take(const TNameLine& s, std::string_view what, const std::string& line) {
   std::string name;
-  std::string note = CutName(line, name);
+  const std::string note = CutName(line, name);
   try {
     ResolveDataName(std::string(s.Folder) + name + std::string(s.Extension));
   } catch (const EDataNameError& e) {
     throw EDataNameError(std::string(what) + ": " + e.what());
   }
   *s.Name = std::move(name);
-  return note.empty() ? note : std::string(what) + ": " + note;
+  return note;
 }
 
-std::string Take(const TPlayerLine& s, std::string_view what, const std::string& line) {
-  const std::string note = CutName(line, *s.Name);
-  return note.empty() ? note : std::string(what) + ": " + note;
+std::string Take(const TPlayerLine& s, std::string_view, const std::string& line) {
+  return CutName(line, *s.Name);
 }
 
 std::string Take(const TFlagLine& s, std::string_view what, const std::string& line) {
@@ -149,7 +148,7 @@ bool TakeLine(const TSettingLine& s, const std::string& line, TFileReport& repor
   try {
     const std::string note =
         std::visit([&](const auto& v) { return Take(v, s.What, line); }, s.Value);
-    if (!note.empty()) report.Add(where + note);
+    if (!note.empty()) report.Add(where + std::string(s.What) + ": " + note);
     return true;
   } catch (const EPlatformError& e) {
     report.Add(where + e.what() + " (" + std::string(refused) + ")");
