@@ -60,7 +60,8 @@ std::uint32_t TickCount();
 
 // Where the scene lies in an output of the given size, in output pixels.
 TRect FitScene(int outputWidth, int outputHeight);
-// A point of the output (window coordinates) in scene pixels, rounded toward minus infinity.
+// The scene pixel under the centre of an output pixel (window coordinates); outside the fitted
+// rectangle the scene's coordinates go on past its edges.
 TPoint OutputToScene(const TRect& fitted, int x, int y);
 
 // ---- Frame pacing.
@@ -101,11 +102,12 @@ class TAppWindow {
   // Shows the window (it is created hidden, so that creation can load behind the start picture).
   void Show();
   void Hide();
-  // Until Terminate(); then the events still pending are left unread.
+  // Until Terminate(); the events still pending then are left unread.
   void Run();
-  // Dispatches every pending event, then runs one frame (if a frame handler is set).
+  // Dispatches every pending event, then runs one frame (if a frame handler is set); stops
+  // early once Terminate() has been called.
   void RunOnce();
-  void Terminate() { FRunning = false; }
+  void Terminate() { FTerminated = true; }
 
   // The scene (800 x 600, the controls' layer already blended over it by the caller) uploaded to
   // the texture and shown letterboxed; ERangeError for another size.
@@ -136,7 +138,7 @@ class TAppWindow {
   TAppEventHandler FOnEvent;
   TFrameHandler FOnFrame;
   bool FVsync = false;
-  bool FRunning = false;
+  bool FTerminated = false;
   double FRefreshInterval = 1.0 / 60;
   double FLastFrameStart = 0;
 };

@@ -1,0 +1,299 @@
+// The main window on SDL2 and its loop, the letterbox and pacing arithmetic, the cursors, full
+// screen and the start-picture window.
+#include "platform/app_window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/errors.h"
+#include "platform/message_box.h"
+#include "platform/sdl_input.h"
+#include "tools/art/cursor_images.h"
+
+namespace {
+
+[[noreturn]] void ThrowSdlError(const std::string& what) {
+  throw EPlatformError(what + ": " + SDL_GetError());
+}
+
+// Floor division, also for negative numerators.
+long long FloorDiv(long long a, long long b) {
+  const long long q = a / b;
+  return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
+
+double SecondsNow() {
+  return static_cast<double>(SDL_GetPerformanceCounter()) /
+         static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+SDL_Cursor* ColourCursor(const TCursorImage& image) {
+  // SDL only reads the pixels while making the cursor.
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<std::uint32_t*>(image.Pixels), image.Width, image.Height, 32, image.Width * 4,
+      SDL_PIXELFORMAT_ARGB8888);
+  if (!surface) return nullptr;
+  SDL_Cursor* cursor = SDL_CreateColorCursor(surface, image.HotX, image.HotY);
+  SDL_FreeSurface(surface);
+  return cursor;
+}
+
+// The window an event belongs to, 0 for events of no window.
+Uint32 WindowIdOf(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_WINDOWEVENT: return event.window.windowID;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: return event.key.windowID;
+    case SDL_TEXTINPUT: return event.text.windowID;
+    case SDL_MOUSEMOTION: return event.motion.windowID;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: return event.button.windowID;
+    case SDL_MOUSEWHEEL: return event.wheel.windowID;
+    default: return 0;
+  }
+}
+
+// A window with a renderer and one texture the size of what it shows; the texture takes the
+// colour channels only, as the scene is opaque whatever its alpha says.
+struct TSdlView {
+  SDL_Window* Window = nullptr;
+  SDL_Renderer* Renderer = nullptr;
+  SDL_Texture* Texture = nullptr;
+
+  TSdlView() = default;
+  TSdlView(const TSdlView&) = delete;
+  TSdlView& operator=(const TSdlView&) = delete;
+  ~TSdlView() {
+    if (Texture) SDL_DestroyTexture(Texture);
+    if (Renderer) SDL_DestroyRenderer(Renderer);
+    if (Window) SDL_DestroyWindow(Window);
+  }
+
+  void Open(const std::string& title, int width, int height, Uint32 windowFlags,
+            int textureAccess) {
+    Window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              width, height, windowFlags);
+    if (!Window) ThrowSdlError("cannot create the window");
+    Renderer = SDL_CreateRenderer(Window, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (!Renderer) Renderer = SDL_CreateRenderer(Window, -1, SDL_RENDERER_SOFTWARE);
+    if (!Renderer) ThrowSdlError("cannot draw into the window");
+    Texture = SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_RGB888, textureAccess, width, height);
+    if (!Texture) ThrowSdlError("cannot make the window's picture");
+    SDL_SetTextureScaleMode(Texture, SDL_ScaleModeLinear);
+  }
+
+  void Upload(const TBitmap32& picture) {
+    if (SDL_UpdateTexture(Texture, nullptr, picture.Bits(), picture.Width() * 4) != 0)
+      ThrowSdlError("cannot show the picture");
+  }
+
+  void Show(const TRect& target) {
+    SDL_SetRenderDrawColor(Renderer, 0, 0, 0, 255);
+    SDL_RenderClear(Renderer);
+    const SDL_Rect dst{target.Left, target.Top, target.Width(), target.Height()};
+    SDL_RenderCopy(Renderer, Texture, nullptr, &dst);
+    SDL_RenderPresent(Renderer);
+  }
+};
+
+}  // namespace
+
+// ---- Session and clock.
+
+TSdlSession::TSdlSession() {
+  // The window never closes by itself: a close request goes to the game, not to SDL_QUIT.
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  // A click that activates the window also counts, as the player expects on the scene.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) ThrowSdlError("cannot start SDL");
+}
+
+TSdlSession::~TSdlSession() { SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS); }
+
+std::uint32_t TickCount() { return SDL_GetTicks(); }
+
+// ---- Letterbox and pacing.
+
+TRect FitScene(int outputWidth, int outputHeight) {
+  if (outputWidth <= 0 || outputHeight <= 0) return {0, 0, 0, 0};
+  int width = outputWidth, height = outputHeight;
+  const long long wide = static_cast<long long>(outputWidth) * kSceneHeight;
+  const long long tall = static_cast<long long>(outputHeight) * kSceneWidth;
+  if (wide > tall)
+    width = static_cast<int>((tall + kSceneHeight / 2) / kSceneHeight);
+  else if (wide < tall)
+    height = static_cast<int>((wide + kSceneWidth / 2) / kSceneWidth);
+  const int left = (outputWidth - width) / 2, top = (outputHeight - height) / 2;
+  return {left, top, left + width, top + height};
+}
+
+TPoint OutputToScene(const TRect& fitted, int x, int y) {
+  if (fitted.Width() <= 0 || fitted.Height() <= 0) return {0, 0};
+  // The centre of output pixel x is x + 1/2; doubled, everything stays whole.
+  const auto map = [](int v, int origin, int extent, int scene) {
+    return static_cast<int>(FloorDiv((2LL * (v - origin) + 1) * scene, 2LL * extent));
+  };
+  return {map(x, fitted.Left, fitted.Width(), kSceneWidth),
+          map(y, fitted.Top, fitted.Height(), kSceneHeight)};
+}
+
+TFrameWait NextFrameWait(bool shown, bool vsync, double now, double lastFrameStart,
+                         double refreshInterval) {
+  if (!shown) return {TFrameWaitKind::WaitForever, 0};
+  const double spacing = vsync ? refreshInterval * 0.75 : refreshInterval;
+  // A clock that went back must not stall the frames for longer than one spacing.
+  const double remaining = std::min(lastFrameStart + spacing - now, spacing);
+  const double ms = std::floor(remaining * 1000.0);
+  if (!(ms >= 1.0)) return {TFrameWaitKind::RunNow, 0};
+  return {TFrameWaitKind::WaitTimeout, static_cast<int>(ms)};
+}
+
+// ---- The main window.
+
+struct TAppWindow::TSdl {
+  TSdlView View;
+  // Colour cursors for kinds 1 and 2; nullptr where the system cannot make them.
+  SDL_Cursor* Cursors[3] = {};
+  bool FullScreen = false;
+
+  ~TSdl() {
+    for (SDL_Cursor* cursor : Cursors)
+      if (cursor) SDL_FreeCursor(cursor);
+  }
+};
+
+TAppWindow::TAppWindow(const std::string& title) : FSdl(std::make_unique<TSdl>()) {
+  FSdl->View.Open(title, kSceneWidth, kSceneHeight, SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI,
+                  SDL_TEXTUREACCESS_STREAMING);
+  SDL_RendererInfo info;
+  FVsync = SDL_GetRendererInfo(FSdl->View.Renderer, &info) == 0 &&
+           (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  SDL_DisplayMode mode;
+  if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(FSdl->View.Window), &mode) == 0 &&
+      mode.refresh_rate > 0)
+    FRefreshInterval = 1.0 / mode.refresh_rate;
+  FSdl->Cursors[1] = ColourCursor(Cursor1Image);
+  FSdl->Cursors[2] = ColourCursor(Cursor2Image);
+}
+
+TAppWindow::~TAppWindow() { SDL_SetCursor(SDL_GetDefaultCursor()); }
+
+void TAppWindow::Show() { SDL_ShowWindow(FSdl->View.Window); }
+void TAppWindow::Hide() { SDL_HideWindow(FSdl->View.Window); }
+
+bool TAppWindow::Shown() const {
+  const Uint32 flags = SDL_GetWindowFlags(FSdl->View.Window);
+  return (flags & SDL_WINDOW_SHOWN) != 0 && (flags & SDL_WINDOW_MINIMIZED) == 0;
+}
+
+TRect TAppWindow::SceneRect() const {
+  int width = 0, height = 0;
+  SDL_GetWindowSize(FSdl->View.Window, &width, &height);
+  return FitScene(width, height);
+}
+
+void TAppWindow::Dispatch(const void* sdlEvent) {
+  const SDL_Event& event = *static_cast<const SDL_Event*>(sdlEvent);
+  // Events of the start picture's window are not the game's.
+  const Uint32 window = WindowIdOf(event);
+  if (window != 0 && window != SDL_GetWindowID(FSdl->View.Window)) return;
+  const std::optional<TAppEvent> translated = TranslateEvent(event, SceneRect());
+  if (translated && FOnEvent) RunGuarded([&] { FOnEvent(*translated); });
+}
+
+void TAppWindow::RunOnce() {
+  SDL_Event event;
+  while (!FTerminated && SDL_PollEvent(&event)) Dispatch(&event);
+  if (FTerminated || !FOnFrame) return;
+  FLastFrameStart = SecondsNow();
+  RunGuarded(FOnFrame);
+}
+
+void TAppWindow::WaitForNextFrame() {
+  while (!FTerminated) {
+    const TFrameWait wait =
+        NextFrameWait(Shown(), FVsync, SecondsNow(), FLastFrameStart, FRefreshInterval);
+    if (wait.Kind == TFrameWaitKind::RunNow) return;
+    SDL_Event event;
+    const int got = wait.Kind == TFrameWaitKind::WaitForever
+                        ? SDL_WaitEvent(&event)
+                        : SDL_WaitEventTimeout(&event, wait.TimeoutMs);
+    if (!got) return;  // the timeout: the frame is due
+    Dispatch(&event);
+  }
+}
+
+void TAppWindow::Run() {
+  while (!FTerminated) {
+    WaitForNextFrame();
+    RunOnce();
+  }
+}
+
+void TAppWindow::Present(const TBitmap32& scene) {
+  if (scene.Width() != kSceneWidth || scene.Height() != kSceneHeight)
+    throw ERangeError("scene of " + std::to_string(scene.Width()) + " x " +
+                      std::to_string(scene.Height()) + " pixels, not 800 x 600");
+  FSdl->View.Upload(scene);
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(FSdl->View.Renderer, &width, &height);
+  FSdl->View.Show(FitScene(width, height));
+}
+
+void TAppWindow::SetCursor(std::uint8_t kind) {
+  SDL_Cursor* cursor = kind < 3 ? FSdl->Cursors[kind] : nullptr;
+  if (!cursor) cursor = SDL_GetDefaultCursor();
+  if (cursor != SDL_GetCursor()) SDL_SetCursor(cursor);
+}
+
+void TAppWindow::EnterFullScreen() {
+  SDL_Window* window = FSdl->View.Window;
+  FSdl->FullScreen = true;
+  if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) return;
+  // Refused: still borderless over the desktop, as a changed display mode would have been.
+  SDL_Rect desktop;
+  if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &desktop) != 0) return;
+  SDL_SetWindowBordered(window, SDL_FALSE);
+  SDL_SetWindowPosition(window, desktop.x, desktop.y);
+  SDL_SetWindowSize(window, desktop.w, desktop.h);
+}
+
+void TAppWindow::LeaveFullScreen(bool bordered) {
+  SDL_Window* window = FSdl->View.Window;
+  FSdl->FullScreen = false;
+  SDL_SetWindowFullscreen(window, 0);
+  SDL_SetWindowBordered(window, bordered ? SDL_TRUE : SDL_FALSE);
+  SDL_RestoreWindow(window);
+  SDL_SetWindowSize(window, kSceneWidth, kSceneHeight);
+  SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+}
+
+bool TAppWindow::IsFullScreen() const { return FSdl->FullScreen; }
+
+// ---- The start picture.
+
+struct TVeryFirstSplash::TSdl {
+  TSdlView View;
+};
+
+TVeryFirstSplash::TVeryFirstSplash(const TBitmap32& picture) : FSdl(std::make_unique<TSdl>()) {
+  if (picture.Empty()) throw EPlatformError("the start picture is empty");
+  FSdl->View.Open("Tessaline", picture.Width(), picture.Height(),
+                  SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN | SDL_WINDOW_SKIP_TASKBAR,
+                  SDL_TEXTUREACCESS_STATIC);
+  FSdl->View.Upload(picture);
+  SDL_ShowWindow(FSdl->View.Window);
+  Paint();
+  SDL_PumpEvents();
+}
+
+TVeryFirstSplash::~TVeryFirstSplash() = default;
+
+void TVeryFirstSplash::Paint() {
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(FSdl->View.Renderer, &width, &height);
+  FSdl->View.Show({0, 0, width, height});
+}
