@@ -53,9 +53,8 @@ std::vector<std::uint8_t> Wav(const std::string& tag, std::uint32_t frames = 220
 
 // The recorder takes a stream by its Ogg page tag only; what follows stands for the piece.
 std::vector<std::uint8_t> OggLike(const std::string& tag) {
-  std::vector<std::uint8_t> o = {'O', 'g', 'g', 'S', 0, 2};
-  o.insert(o.end(), tag.begin(), tag.end());
-  return o;
+  const std::string bytes = std::string("OggS\0\2", 6) + tag;
+  return {bytes.begin(), bytes.end()};
 }
 
 class SoundTest : public ::testing::Test {
