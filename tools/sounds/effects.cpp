@@ -153,9 +153,12 @@ TStereo Reshuffle(const TSoundStyle& style, TNoise& noise) {
   constexpr int kClacks = 48;
   TStereo out(Frames(1.25));
   for (int i = 0; i < kClacks; ++i) {
+    // One draw per statement: the order of a call's arguments differs between compilers.
     const double time = 0.9 * (noise.Uniform(0, 1) + noise.Uniform(0, 1)) / 2;
-    AddClack(out, style.Tile, time, noise.Uniform(0.82, 1.25), noise.Uniform(0.25, 0.8), noise.Uniform(-0.6, 0.6),
-             noise);
+    const double tuning = noise.Uniform(0.82, 1.25);
+    const double gain = noise.Uniform(0.25, 0.8);
+    const double pan = noise.Uniform(-0.6, 0.6);
+    AddClack(out, style.Tile, time, tuning, gain, pan, noise);
   }
   out.Mix(Swish(400, 1200, 1.0, noise), At(0), 0.5, 0);
   Finish(out, kSmallRoom, 0.12);
@@ -217,9 +220,12 @@ TStereo NewRecord(const TSoundStyle& style, TNoise& noise) {
           noise);
   for (double step : {0.0, 7.0, 12.0, 16.0})
     out.Mix(Pad(NoteFrequency(style.Tonic + step - 12), 2.4, 1400, noise), At(0.6), 0.1, 0);
-  for (int i = 0; i < 10; ++i)
-    out.Mix(Bell(NoteFrequency(style.Tonic + kSparkle[noise.Below(6)]), 0.8, style.Brightness), At(0.75 + 0.13 * i),
-            0.25 * (1 - i / 12.0), noise.Uniform(-0.7, 0.7));
+  for (int i = 0; i < 10; ++i) {
+    const double step = kSparkle[noise.Below(6)];
+    const double pan = noise.Uniform(-0.7, 0.7);
+    out.Mix(Bell(NoteFrequency(style.Tonic + step), 0.8, style.Brightness), At(0.75 + 0.13 * i), 0.25 * (1 - i / 12.0),
+            pan);
+  }
   Finish(out, kHall, 0.5);
   return out;
 }

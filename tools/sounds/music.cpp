@@ -227,9 +227,9 @@ class TArrangement {
       const int tones = static_cast<int>(chord.Tones.size());
       const int turn = position % (2 * (tones - 1));
       const int index = turn < tones ? turn : 2 * (tones - 1) - turn;
-      mix_.Mix(Pluck(Frequency(chord.Tones[static_cast<std::size_t>(index)] + 12), 1.6, 0.3, 1.2, noise_),
-               FrameAt(cycle, beat) + Frames(noise_.Uniform(0, 0.006)), 0.22 * (e % 2 == 0 ? 1.0 : 0.75),
-               e % 2 == 0 ? -0.4 : 0.4);
+      const std::size_t at = FrameAt(cycle, beat) + Frames(noise_.Uniform(0, 0.006));
+      mix_.Mix(Pluck(Frequency(chord.Tones[static_cast<std::size_t>(index)] + 12), 1.6, 0.3, 1.2, noise_), at,
+               0.22 * (e % 2 == 0 ? 1.0 : 0.75), e % 2 == 0 ? -0.4 : 0.4);
     }
   }
 
@@ -238,13 +238,17 @@ class TArrangement {
     const TStrikeSound drop = {{{4000, 1.0, 0.002}}, 0.0003, 1.5, 0.0015, 2500};
     const TStrikeSound tube = {{{1.0, 1.0, 0.08}, {2.76, 0.3, 0.03}, {5.4, 0.1, 0.012}}, 0.001, 0.2, 0.002, 1500};
     const double seconds = static_cast<double>(loopFrames_) / kSampleRate;
-    for (double t = noise_.Uniform(0, 0.01); t < seconds; t += noise_.Uniform(0, 0.01))
-      mix_.Mix(StruckBody(drop, noise_.Uniform(0.5, 1.6), 0.02, noise_), Frames(t), 0.04 * noise_.Uniform(0.2, 1),
-               noise_.Uniform(-0.9, 0.9));
+    // One draw per statement: the order of a call's arguments differs between compilers.
+    for (double t = noise_.Uniform(0, 0.01); t < seconds; t += noise_.Uniform(0, 0.01)) {
+      const double tuning = noise_.Uniform(0.5, 1.6);
+      const double gain = 0.04 * noise_.Uniform(0.2, 1);
+      const double pan = noise_.Uniform(-0.9, 0.9);
+      mix_.Mix(StruckBody(drop, tuning, 0.02, noise_), Frames(t), gain, pan);
+    }
     for (double t = noise_.Uniform(0.5, 2); t < seconds; t += noise_.Uniform(1.0, 3.5)) {
       const int degree = 5 + noise_.Below(5);
-      mix_.Mix(StruckBody(tube, Frequency(StepOf(piece_, degree) + 12), 0.5, noise_), Frames(t), 0.06,
-               noise_.Uniform(-0.7, 0.7));
+      const double pan = noise_.Uniform(-0.7, 0.7);
+      mix_.Mix(StruckBody(tube, Frequency(StepOf(piece_, degree) + 12), 0.5, noise_), Frames(t), 0.06, pan);
     }
   }
 
