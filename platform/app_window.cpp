@@ -90,11 +90,22 @@ struct TSdlView {
       ThrowSdlError("cannot show the picture");
   }
 
-  void Show(const TRect& target) {
+  TPoint OutputSize() const {
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(Renderer, &width, &height);
+    return {width, height};
+  }
+
+  // The picture at `target` over black, not yet shown.
+  void Draw(const TRect& target) {
     SDL_SetRenderDrawColor(Renderer, 0, 0, 0, 255);
     SDL_RenderClear(Renderer);
     const SDL_Rect dst{target.Left, target.Top, target.Width(), target.Height()};
     SDL_RenderCopy(Renderer, Texture, nullptr, &dst);
+  }
+
+  void Show(const TRect& target) {
+    Draw(target);
     SDL_RenderPresent(Renderer);
   }
 };
@@ -238,9 +249,18 @@ void TAppWindow::Present(const TBitmap32& scene) {
     throw ERangeError("scene of " + std::to_string(scene.Width()) + " x " +
                       std::to_string(scene.Height()) + " pixels, not 800 x 600");
   FSdl->View.Upload(scene);
-  int width = 0, height = 0;
-  SDL_GetRendererOutputSize(FSdl->View.Renderer, &width, &height);
-  FSdl->View.Show(FitScene(width, height));
+  const TPoint output = FSdl->View.OutputSize();
+  FSdl->View.Show(FitScene(output.X, output.Y));
+}
+
+TBitmap32 TAppWindow::Screenshot() const {
+  const TPoint output = FSdl->View.OutputSize();
+  FSdl->View.Draw(FitScene(output.X, output.Y));
+  TBitmap32 shot(output.X, output.Y);
+  if (SDL_RenderReadPixels(FSdl->View.Renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot.Bits(),
+                           output.X * 4) != 0)
+    ThrowSdlError("cannot read the window back");
+  return shot;
 }
 
 void TAppWindow::SetCursor(std::uint8_t kind) {
@@ -293,7 +313,6 @@ TVeryFirstSplash::TVeryFirstSplash(const TBitmap32& picture) : FSdl(std::make_un
 TVeryFirstSplash::~TVeryFirstSplash() = default;
 
 void TVeryFirstSplash::Paint() {
-  int width = 0, height = 0;
-  SDL_GetRendererOutputSize(FSdl->View.Renderer, &width, &height);
-  FSdl->View.Show({0, 0, width, height});
+  const TPoint output = FSdl->View.OutputSize();
+  FSdl->View.Show({0, 0, output.X, output.Y});
 }

@@ -112,6 +112,9 @@ class TAppWindow {
   // The scene (800 x 600, the controls' layer already blended over it by the caller) uploaded to
   // the texture and shown letterboxed; ERangeError for another size.
   void Present(const TBitmap32& scene);
+  // The last presented scene drawn again as the window shows it (bars included) and read back
+  // without showing it; for checks of what the player sees.
+  TBitmap32 Screenshot() const;
 
   // 0 the system arrow, 1 "CURSOR_1", 2 "CURSOR_2"; a kind the system cannot show in colour, or
   // an unknown kind, shows the arrow.
