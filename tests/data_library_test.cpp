@@ -22,6 +22,7 @@
 #include "platform/data_folder.h"
 #include "platform/random.h"
 #include "tools/data_builder.h"
+#include "tools/data_sources.h"
 
 extern char** environ;
 
@@ -67,11 +68,19 @@ int RunProgram(const std::vector<std::string>& args, const fs::path& in, const f
 
 class DataLibraryLayouts : public ::testing::Test {
  protected:
-  // The whole data folder, built once from the source tree as the build does.
+  // The layout library, stored once from the source tree as the data build stores it. (The
+  // whole build would also need the generated pictures and sounds that its file list requires.)
   static void SetUpTestSuite() {
     Root = TempFolder("library");
-    BuildDataFolder(fs::path(TESSALINE_SOURCE_DIR) / "data", Root / "DATAS", Root / "record.txt");
     SetDataFolder(Root / "DATAS");
+    std::vector<TDataProduct> products;
+    for (const TSourceKind& kind : SourceKinds()) {
+      if (kind.Folder == "layouts") kind.Produce(fs::path(TESSALINE_SOURCE_DIR) / "data" / "layouts", products);
+    }
+    for (TDataProduct& product : products) {
+      TMemoryStream bytes(std::move(product.Plain));
+      SaveScrambledStream(product.Name, DataFileSeed, bytes);
+    }
     Names = ListDataFiles("LAYOUTS", ".lyb");
     for (std::string& name : Names) name.resize(name.size() - 4);
   }
