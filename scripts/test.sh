@@ -9,7 +9,12 @@ bash scripts/install-deps.sh
 mode=${1:-normal}
 case "$mode" in
   normal) dir=build; flags=() ;;
-  sanitize) dir=build-asan; flags=(-DTESSALINE_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug) ;;
+  sanitize)
+    dir=build-asan; flags=(-DTESSALINE_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug)
+    # Holds for the generators that the build runs as well as for the tests.
+    export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-suppressions.txt:print_suppressions=0"
+    export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+    ;;
   *) echo "usage: $0 [normal|sanitize]" >&2; exit 2 ;;
 esac
 
