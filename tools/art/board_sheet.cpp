@@ -9,12 +9,12 @@
 
 #include "game/game.h"
 #include "platform/data_folder.h"
-#include "platform/random.h"
 #include "render/assets.h"
 #include "render/board_drawing.h"
 #include "render/panel.h"
 #include "render/scenes.h"
 #include "tools/art/art_canvas.h"
+#include "tools/art/scene_shots.h"
 
 namespace {
 
@@ -22,9 +22,7 @@ namespace {
 TBitmap32 PlayScene(const std::string& board, int language) {
   LanguageNumber = static_cast<std::uint8_t>(language);
   LoadBoard(board);
-  SetRandomSeed(7);
-  LoadLayout("Traditional");
-  NewGame();
+  art::DealLayout("Traditional", 7);
   Game.Level = 2;
   Game.ShufflesAllowed = 3;
   Game.ShufflesLeft = 2;
@@ -68,10 +66,7 @@ int main(int argc, char** argv) {
   try {
     SetDataFolder(argv[1]);
     LoadTileSet("MahJongg");
-    std::vector<std::string> boards;
-    for (const std::string& file : ListDataFiles("Boards", ".crd")) {
-      boards.push_back(file.substr(0, file.size() - 4));
-    }
+    const std::vector<std::string> boards = art::DataNames("Boards", ".crd");
     constexpr double kScale = 0.5;
     const int cellW = static_cast<int>(kSceneWidth * kScale) + 8;
     const int cellH = static_cast<int>(kSceneHeight * kScale) + 8;
@@ -83,9 +78,7 @@ int main(int argc, char** argv) {
     for (std::size_t b = 0; b < boards.size(); ++b) {
       const TBitmap32 scenes[] = {PlayScene(boards[b], 0), PlayScene(boards[b], 1),
                                   EndScene(b % 2 == 1)};
-      art::Canvas full(kSceneWidth, kSceneHeight);
-      art::PaintBitmap(full.Cr(), scenes[0], 0, 0);
-      full.WritePng(std::string(argv[2]) + "-" + boards[b] + ".png");
+      art::WriteBitmapPng(scenes[0], std::string(argv[2]) + "-" + boards[b] + ".png");
       for (int column = 0; column < 3; ++column) {
         art::PaintBitmap(cr, scenes[column], (column * cellW + 4) / kScale,
                          (static_cast<int>(b) * cellH + 4) / kScale);
