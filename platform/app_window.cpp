@@ -169,6 +169,10 @@ struct TAppWindow::TSdl {
   // Colour cursors for kinds 1 and 2; nullptr where the system cannot make them.
   SDL_Cursor* Cursors[3] = {};
   bool FullScreen = false;
+  // What the window shows, so that an unchanged scene is not drawn again; Stale when the window
+  // may have lost it (shown, uncovered, resized).
+  TBitmap32 ShownScene;
+  bool Stale = true;
 
   ~TSdl() {
     for (SDL_Cursor* cursor : Cursors)
@@ -192,7 +196,10 @@ TAppWindow::TAppWindow(const std::string& title) : FSdl(std::make_unique<TSdl>()
 
 TAppWindow::~TAppWindow() { SDL_SetCursor(SDL_GetDefaultCursor()); }
 
-void TAppWindow::Show() { SDL_ShowWindow(FSdl->View.Window); }
+void TAppWindow::Show() {
+  SDL_ShowWindow(FSdl->View.Window);
+  FSdl->Stale = true;
+}
 void TAppWindow::Hide() { SDL_HideWindow(FSdl->View.Window); }
 
 bool TAppWindow::Shown() const {
@@ -211,6 +218,8 @@ void TAppWindow::Dispatch(const void* sdlEvent) {
   // Events of the start picture's window are not the game's.
   const Uint32 window = WindowIdOf(event);
   if (window != 0 && window != SDL_GetWindowID(FSdl->View.Window)) return;
+  if (event.type == SDL_WINDOWEVENT && event.window.event != SDL_WINDOWEVENT_MOVED)
+    FSdl->Stale = true;
   const std::optional<TAppEvent> translated = TranslateEvent(event, SceneRect());
   if (translated && FOnEvent) RunGuarded([&] { FOnEvent(*translated); });
 }
@@ -220,13 +229,15 @@ void TAppWindow::RunOnce() {
   while (!FTerminated && SDL_PollEvent(&event)) Dispatch(&event);
   if (FTerminated || !FOnFrame) return;
   FLastFrameStart = SecondsNow();
+  FPresented = false;
   RunGuarded(FOnFrame);
 }
 
 void TAppWindow::WaitForNextFrame() {
   while (!FTerminated) {
     const TFrameWait wait =
-        NextFrameWait(Shown(), FVsync, SecondsNow(), FLastFrameStart, FRefreshInterval);
+        NextFrameWait(Shown(), FVsync && FPresented, SecondsNow(), FLastFrameStart,
+                      FRefreshInterval);
     if (wait.Kind == TFrameWaitKind::RunNow) return;
     SDL_Event event;
     const int got = wait.Kind == TFrameWaitKind::WaitForever
@@ -248,9 +259,16 @@ void TAppWindow::Present(const TBitmap32& scene) {
   if (scene.Width() != kSceneWidth || scene.Height() != kSceneHeight)
     throw ERangeError("scene of " + std::to_string(scene.Width()) + " x " +
                       std::to_string(scene.Height()) + " pixels, not 800 x 600");
+  // A repaint of the same picture would cost a full upload and draw on every idle frame.
+  if (!FSdl->Stale && std::equal(scene.Bits(), scene.Bits() + kSceneWidth * kSceneHeight,
+                                 FSdl->ShownScene.Bits()))
+    return;
   FSdl->View.Upload(scene);
   const TPoint output = FSdl->View.OutputSize();
   FSdl->View.Show(FitScene(output.X, output.Y));
+  FSdl->ShownScene = scene;
+  FSdl->Stale = false;
+  FPresented = true;
 }
 
 TBitmap32 TAppWindow::Screenshot() const {
@@ -272,6 +290,7 @@ void TAppWindow::SetCursor(std::uint8_t kind) {
 void TAppWindow::EnterFullScreen() {
   SDL_Window* window = FSdl->View.Window;
   FSdl->FullScreen = true;
+  FSdl->Stale = true;
   if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) return;
   // Refused: still borderless over the desktop, as a changed display mode would have been.
   SDL_Rect desktop;
@@ -284,6 +303,7 @@ void TAppWindow::EnterFullScreen() {
 void TAppWindow::LeaveFullScreen(bool bordered) {
   SDL_Window* window = FSdl->View.Window;
   FSdl->FullScreen = false;
+  FSdl->Stale = true;
   SDL_SetWindowFullscreen(window, 0);
   SDL_SetWindowBordered(window, bordered ? SDL_TRUE : SDL_FALSE);
   SDL_RestoreWindow(window);

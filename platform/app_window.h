@@ -110,7 +110,8 @@ class TAppWindow {
   void Terminate() { FTerminated = true; }
 
   // The scene (800 x 600, the controls' layer already blended over it by the caller) uploaded to
-  // the texture and shown letterboxed; ERangeError for another size.
+  // the texture and shown letterboxed; the same pixels as last time are not drawn again unless
+  // the window may have lost them. ERangeError for another size.
   void Present(const TBitmap32& scene);
   // The last presented scene drawn again as the window shows it (bars included) and read back
   // without showing it; for checks of what the player sees.
@@ -142,6 +143,8 @@ class TAppWindow {
   TFrameHandler FOnFrame;
   bool FVsync = false;
   bool FTerminated = false;
+  // The last frame drew into the window (an unchanged scene is not drawn again).
+  bool FPresented = false;
   double FRefreshInterval = 1.0 / 60;
   double FLastFrameStart = 0;
 };

@@ -454,6 +454,12 @@ TEST_F(AppWindowTest, ShowsThePresentedSceneWithoutItsAlpha) {
   for (const auto& c : cases)
     EXPECT_EQ(shot.Pixel(c.X, c.Y) & 0xFFFFFF, c.Colour & 0xFFFFFF) << c.X << ", " << c.Y;
   EXPECT_EQ(window.SceneRect().Width(), kSceneWidth);
+
+  // The same scene again is not drawn again; a changed one is.
+  window.Present(scene);
+  scene.SetPixel(11, 20, Color32(255, 255, 255));
+  window.Present(scene);
+  EXPECT_EQ(window.Screenshot().Pixel(11, 20) & 0xFFFFFF, 0xFFFFFFu);
 }
 
 TEST_F(AppWindowTest, RefusesASceneOfAnotherSize) {
