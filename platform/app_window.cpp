@@ -291,13 +291,14 @@ void TAppWindow::EnterFullScreen() {
   SDL_Window* window = FSdl->View.Window;
   FSdl->FullScreen = true;
   FSdl->Stale = true;
-  if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) return;
-  // Refused: still borderless over the desktop, as a changed display mode would have been.
-  SDL_Rect desktop;
-  if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &desktop) != 0) return;
+  // A borderless window over the desktop first: without a window manager that is all there is.
+  // A window manager then also takes it above its panels as a full-screen window.
+  SDL_Rect desktop{0, 0, kSceneWidth, kSceneHeight};
+  SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &desktop);
   SDL_SetWindowBordered(window, SDL_FALSE);
   SDL_SetWindowPosition(window, desktop.x, desktop.y);
   SDL_SetWindowSize(window, desktop.w, desktop.h);
+  SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 void TAppWindow::LeaveFullScreen(bool bordered) {
