@@ -1,0 +1,547 @@
+// The main window: creation in its fixed order, one frame per loop pass, the input handlers and
+// the player's transitions, over the rules of game/, the drawing of render/ and the menu panel.
+#include "shell/MainUnit.h"
+
+#include <algorithm>
+#include <limits>
+#include <string>
+
+#include "game/game.h"
+#include "menus/menu_builder.h"
+#include "menus/texts.h"
+#include "platform/data_folder.h"
+#include "platform/fonts.h"
+#include "platform/message_box.h"
+#include "platform/system_probes.h"
+#include "render/u_Graphix.h"
+#include "shell/asset_catalogue.h"
+#include "shell/settings.h"
+#include "shell/shell_state.h"
+#include "sound/effects_music.h"
+#include "sound/rule_hooks.h"
+
+namespace {
+
+constexpr std::uint8_t kMainMenu = 1, kNameEntryMenu = 98;
+constexpr std::uint32_t kEndPromptDelay = 5000;
+constexpr std::uint32_t kCaretPhaseMs = 300;
+constexpr std::size_t kNameLimit = 15;
+constexpr std::string_view kLastGameFile = "SAVED\\LASTGAME.SVE";
+
+constexpr int vkI = 'I', vkH = 'H', vkS = 'S', vkP = 'P';
+
+// The holder of every skinned control's font.
+TFont HolderFont() {
+  TFont font;
+  font.Name = "Arial";
+  font.Bold = true;
+  font.Height = 13;
+  return font;
+}
+
+std::int16_t PointerCoordinate(int value) {
+  return static_cast<std::int16_t>(std::clamp<int>(value, std::numeric_limits<std::int16_t>::min(),
+                                                   std::numeric_limits<std::int16_t>::max()));
+}
+
+// Button rectangles count their right and bottom edges as inside.
+bool OnButton(const TRect& r) {
+  return Game.PointerX >= r.Left && Game.PointerY >= r.Top && Game.PointerX <= r.Right &&
+         Game.PointerY <= r.Bottom;
+}
+
+bool StrictlyInside(const TRect& r) {
+  return r.Left < Game.PointerX && Game.PointerX < r.Right && r.Top < Game.PointerY &&
+         Game.PointerY < r.Bottom;
+}
+
+// The byte a key types into the name field, or 0. The umlaut keys of a German keyboard type
+// their umlauts, its minus key a hyphen (Windows-1252).
+char NameCharacter(int key, bool shift) {
+  if (key == ' ' || (key >= '0' && key <= '9')) return shift ? 0 : static_cast<char>(key);
+  if (key >= 'A' && key <= 'Z') return static_cast<char>(shift ? key : key + ('a' - 'A'));
+  switch (key) {
+    case 186: return static_cast<char>(shift ? 0xDC : 0xFC);  // Ü ü
+    case 192: return static_cast<char>(shift ? 0xD6 : 0xF6);  // Ö ö
+    case 222: return static_cast<char>(shift ? 0xC4 : 0xE4);  // Ä ä
+    case 189: return shift ? 0 : '-';
+    case 219: return shift ? 0 : static_cast<char>(0xDF);     // ß
+    default: return 0;
+  }
+}
+
+// The snapshot the first intro fades in, drawn as the scene area shows it.
+void SnapshotStartBoard() {
+  BoardSnapshot->SetSize(SceneArea.Right, SceneArea.Bottom);
+  DrawBoard(*BoardSnapshot, -SceneArea.Left, -SceneArea.Top);
+}
+
+void RedrawPanelAfterPause() {
+  DrawSceneBoard();
+  ForceCounterRedraw();
+  DrawCounters();
+  DrawShuffleIndicators();
+  DrawHintIndicators();
+  DrawLevelIndicator();
+  DrawTileViews();
+}
+
+}  // namespace
+
+TMainForm::TMainForm(TAppWindow& window, const TTimeSource& clock)
+    : Menu(Controls), HiTimer(clock), FWindow(window) {
+  FLayer.SetSize(kSceneWidth, kSceneHeight);
+  FormCreate();
+}
+
+TMainForm::~TMainForm() {
+  MenuHooks.ToggleMenu = nullptr;
+  Hooks = TRuleHooks{};
+}
+
+void TMainForm::ConnectHooks() {
+  ConnectDrawingHooks();
+  Hooks.ReloadAssets = [](bool tileSet, bool) {
+    if (tileSet) LoadTileSet(Game.TileSetName);
+    LoadBoard(Game.BoardName);
+  };
+  Hooks.ClearPressedButton = [] { ButtonPressed = ClickTaken = false; };
+  Hooks.ReportError = [](const std::string& message) {
+    ShowMessageBox(TMessageIcon::Warning, "Tessaline", message);
+  };
+  // After the drawing's hooks: the sound extends the asset reload.
+  InstallSoundHooks();
+  MenuHooks.ToggleMenu = [this](bool nameEntry) { ToggleMenu(nameEntry); };
+  SceneTextOut = [](TBitmap32& target, int x, int y, std::string_view text, TColor32 colour) {
+    TFont font = HolderFont();
+    font.Color = colour;
+    DrawText(target, x, y, font, text, target.BoundsRect());
+  };
+}
+
+void TMainForm::ApplySkinFont() {
+  // Buttons keep the font the panel gave them; the others take the holder's.
+  for (const auto& component : Controls.Components()) {
+    TControl& control = *component;
+    if (dynamic_cast<TbsSkinButton*>(&control) != nullptr) {
+      control.SetUseSkinFont(false);
+    } else if (dynamic_cast<TbsSkinListBox*>(&control) != nullptr ||
+               dynamic_cast<TbsSkinExPanel*>(&control) != nullptr ||
+               dynamic_cast<TbsSkinStdLabel*>(&control) != nullptr) {
+      control.SetUseSkinFont(false);
+      control.SetFont(HolderFont());
+    }
+  }
+}
+
+void TMainForm::FormCreate() {
+  ConnectHooks();
+  StartSound();
+  HiTimer.Reset();
+  ApplySkinFont();
+  WindowHasBorder = true;
+  FullScreenModeAvailable = DisplayModeAvailable(kSceneWidth, kSceneHeight);
+  if (!FullScreenModeAvailable) FullScreen = false;
+  Game.GameClock = 255;
+  // The cursor choice, the animation flags, the defaults and "GAME.CFG" with the records.
+  LoadStartSettings();
+  ApplyCursor(CursorKind);
+  LoadTexts(false);
+  AssetCatalogue.Clear();
+  LoadFavourites(Favourites);
+  LoadLayout(Game.LayoutName);
+  LoadTileSet(Game.TileSetName);
+  LoadBoard(Game.BoardName);
+  LoadEffectSet(Game.TileSetName, Game.BoardName);
+  if (MusicVolume > 0) LoadMusic(Game.MusicName);
+  BuildAssetCatalogue();
+  NewGame();
+  InitDrawing();
+  if (FullScreen) SwitchFullScreen(false);
+  RestoreLastGame();
+  SnapshotStartBoard();
+  Game.ScreenMode = ModeNewBoard;
+  MenuState.NameBuffer = Game.PlayerName;
+  if (MusicOn) StartMusic();
+  HiTimer.Tick();
+  FWindow.SetFrameHandler([this] { FrameLoop(); });
+  if (TrimBlanks(Game.PlayerName).empty()) {
+    ToggleMenu(true);
+  } else {
+    ToggleMenu(false);
+    ToggleMenu(false);
+  }
+}
+
+void TMainForm::ApplyCursor(std::uint8_t kind) { FWindow.SetCursor(kind); }
+
+// ---- The frame loop.
+
+void TMainForm::FrameLoop() {
+  if (!Drawing.SceneInitialised) DrawSceneBoard();
+  switch (Game.ScreenMode) {
+    case ModePlaying: PlayingStep(); break;
+    case ModePaused: PausedStep(); break;
+    case ModeReshuffling: ReshufflingStep(); break;
+    case ModeNewBoard: IntroStep(); break;
+    case ModeGameOver: GameOverStep(); break;
+    default: break;
+  }
+  NameCaretStep();
+  PresentScene();
+  HiTimer.Tick();
+  Game.GameClock = AdvanceGameClock(Game.GameClock, HiTimer.ElapsedSeconds());
+}
+
+void TMainForm::PlayingStep() {
+  AnimateScore();
+  FindHoverTile(TileHitMetrics());
+  if (Game.AutoHint) AutoHintTick();
+  if (Game.StuckWarning) StuckWarningTick();
+  RedrawChangedTiles();
+  DrawCounters();
+  DrawTileViews();
+  DrawButtons();
+  if (Game.SpeedLabelTile != 0) DrawSpeedLabel();
+  if (Game.ShufflesLeft != Panel.ShownShuffles) DrawShuffleIndicators();
+  if (Game.HintsLeft != Panel.ShownHints) DrawHintIndicators();
+  if (InfoKeyHeld) DrawFrameRate(true, HiTimer.ElapsedSeconds());
+  HandleButtonBar();
+  NoMovesCheck();
+}
+
+void TMainForm::PausedStep() {
+  if (MenuOpen) {
+    ApplyCursor(CursorKind);
+    return;
+  }
+  if (!Game.NoAnimations) PauseLineStep();
+  HandleButtonBar();
+  DrawButtons();
+}
+
+void TMainForm::ReshufflingStep() {
+  ReshuffleStep();
+  AnimateScore();
+  DrawCounters();
+}
+
+void TMainForm::GameOverStep() {
+  ApplyCursor(CursorKind);
+  if (Game.NewRecord && !Game.NoAnimations) NewRecordStep();
+  if (std::uint64_t{Game.GameEndedAt} + kEndPromptDelay < Game.GameClock) {
+    DrawEndPrompt();
+    Game.GameEndedAt = kEndPromptShown;
+    PlayEffect("Button");
+  }
+  HandleButtonBar();
+  DrawButtons();
+  AnimateScore();
+  DrawCounters();
+}
+
+void TMainForm::NameCaretStep() {
+  if (!MenuState.NameEntryEnabled) return;
+  const bool on = MenuOpen && MenuState.NameEditing && (Game.GameClock / kCaretPhaseMs) % 2 == 0;
+  TbsSkinStdLabel& field = Menu.Label1;
+  const bool shown = field.Caption().ends_with('_');
+  if (on && !shown) field.SetCaption(MenuState.NameBuffer + "_");
+  if (!on && shown) field.SetCaption(MenuState.NameBuffer);
+}
+
+void TMainForm::PresentScene() {
+  Controls.Idle(TickCount());
+  if (!Menu.MenuPanel.Showing()) {
+    FWindow.Present(SceneBitmap);
+    return;
+  }
+  if (Controls.NeedsPaint()) Controls.PaintLayer(FLayer);
+  FPresented.SetSize(kSceneWidth, kSceneHeight);
+  FPresented.Draw(0, 0, SceneBitmap);
+  FLayer.DrawMode = dmBlend;
+  FPresented.Draw(0, 0, FLayer);
+  FWindow.Present(FPresented);
+}
+
+// ---- Input.
+
+void TMainForm::HandleEvent(const TAppEvent& event) {
+  const TInputEvent& input = event.Input;
+  switch (event.Kind) {
+    case TAppEventKind::KeyUp:
+      FormKeyUp(input.Key);
+      return;
+    case TAppEventKind::Window:
+      if (event.Window == TWindowEventKind::CloseRequested) FormCloseQuery();
+      // A game left running in a window out of sight would lose its time: it pauses.
+      if ((event.Window == TWindowEventKind::FocusLost ||
+           event.Window == TWindowEventKind::Minimised) &&
+          Game.ScreenMode == ModePlaying && PauseAllowed()) {
+        PauseGame();
+      }
+      return;
+    case TAppEventKind::Input:
+      break;
+  }
+  switch (input.Kind) {
+    case TInputKind::MouseMove:
+      if (!Controls.HandleInput(input)) SceneMouseMove(input.X, input.Y);
+      return;
+    case TInputKind::MouseDown:
+      if (!Controls.HandleInput(input)) SceneMouseDown();
+      return;
+    case TInputKind::MouseUp:
+      // A press that began on the scene ends there wherever it is released.
+      Controls.HandleInput(input);
+      SceneMouseUp();
+      return;
+    case TInputKind::KeyDown:
+      // The window sees keys before its controls.
+      FormKeyDown(input.Key, input.Shift);
+      if (!FShutDown) Controls.HandleInput(input);
+      return;
+    case TInputKind::MouseWheel:
+    case TInputKind::TextInput:
+      Controls.HandleInput(input);
+      return;
+  }
+}
+
+void TMainForm::SceneMouseMove(int x, int y) {
+  Game.PointerX = PointerCoordinate(x);
+  Game.PointerY = PointerCoordinate(y);
+}
+
+void TMainForm::SceneMouseDown() {
+  ButtonPressed = true;
+  if (Game.ScreenMode == ModePlaying && Game.HoverTile != 0) {
+    ClickTile();
+  } else if (Game.ScreenMode == ModeGameOver && Game.GameEndedAt == kEndPromptShown &&
+             StrictlyInside(PlayArea)) {
+    ToggleMenu(false);
+  }
+}
+
+void TMainForm::SceneMouseUp() { ButtonPressed = ClickTaken = false; }
+
+bool TMainForm::PauseAllowed() const {
+  const std::uint8_t mode = Game.ScreenMode;
+  return !MenuOpen && mode != ModeNewBoard && mode != ModeReshuffling && mode != ModeGameOver;
+}
+
+// Runs button i's command when its condition holds; a refusal for the screen mode or the open
+// menu releases the press, while a button with nothing left to spend keeps it taken.
+void TMainForm::RunButtonCommand(int button) {
+  const bool playing = Game.ScreenMode == ModePlaying;
+  bool allowed = playing;
+  switch (button) {
+    case 1:
+      if (playing && Game.ShufflesLeft != 0) RequestReshuffle(ReshuffleRequest::Player);
+      break;
+    case 2:
+      if (playing && Game.HintsLeft != 0) RequestHint();
+      break;
+    case 3:
+      if (playing) Undo();
+      break;
+    case 4:
+      allowed = PauseAllowed();
+      if (allowed) TogglePause();
+      break;
+    case 5:
+      allowed = !MenuOpen;
+      if (allowed) ToggleMenu(false);
+      break;
+    default:
+      break;
+  }
+  if (!allowed) ButtonPressed = ClickTaken = false;
+}
+
+void TMainForm::HandleButtonBar() {
+  HoveredButton = 0;
+  for (int i = 1; i <= 5; ++i) {
+    if (!OnButton(ButtonRects[static_cast<std::size_t>(i)])) continue;
+    HoveredButton = static_cast<std::uint8_t>(i);
+    if (ButtonPressed && !ClickTaken) {
+      ClickTaken = true;
+      RunButtonCommand(i);
+    }
+    Panel.ButtonMarked[static_cast<std::size_t>(i)] = true;
+  }
+}
+
+void TMainForm::FormKeyDown(int key, bool shift) {
+  if (Game.ScreenMode == ModePlaying) {
+    if (key == vkH && Game.HintsLeft != 0) {
+      RequestHint();
+    } else if (key == vkI) {
+      InfoKeyHeld = true;
+    } else if (key == vkS && Game.ShufflesLeft != 0) {
+      RequestReshuffle(ReshuffleRequest::Player);
+    } else if (key == vkBack) {
+      Undo();
+    }
+  } else if (MenuOpen && MenuState.NameEntryEnabled && MenuState.NameEditing) {
+    if (key == vkReturn && MenuState.CurrentMenu == kNameEntryMenu) {
+      AcceptName();
+      return;
+    }
+    if (key == vkReturn && TrimBlanks(MenuState.NameBuffer).empty()) return;
+    NameEntryKey(key, shift);
+  }
+  if (key == vkEscape) ToggleMenu(false);
+  if (key == vkP && PauseAllowed()) TogglePause();
+}
+
+// Enter on the name-entry page: blanks alone make the default player.
+void TMainForm::AcceptName() {
+  const std::string name = TrimBlanks(MenuState.NameBuffer);
+  Game.PlayerName = name.empty() ? "John Doe" : name;
+  MenuState.NameEditing = false;
+  if (Menu.Button1.Tag == 0) {
+    ToggleMenu(false);
+  } else {
+    Button1Click(Menu.Button1);
+  }
+}
+
+void TMainForm::NameEntryKey(int key, bool shift) {
+  std::string& buffer = MenuState.NameBuffer;
+  if (key == vkReturn) {
+    Game.PlayerName = TrimBlanks(buffer);
+    MenuState.NameEditing = false;
+  } else if (key == vkBack) {
+    if (!buffer.empty()) buffer.pop_back();
+  } else if (const char c = NameCharacter(key, shift); c != 0) {
+    buffer += c;
+  }
+  if (buffer.size() > kNameLimit) {
+    PlayEffect("Button");
+    buffer.resize(kNameLimit);
+  }
+  Menu.Label1.SetCaption(buffer);
+}
+
+void TMainForm::FormKeyUp(int key) {
+  if (key != vkI) return;
+  InfoKeyHeld = false;
+  DrawFrameRate(false, HiTimer.ElapsedSeconds());
+}
+
+// ---- Pause, menu, full screen and shutdown.
+
+void TMainForm::TogglePause() {
+  if (Game.ScreenMode != ModePlaying) {
+    ResumeGame();
+  } else {
+    PauseGame();
+  }
+}
+
+void TMainForm::ResumeGame() {
+  ResumeSound(Game.Timed() && Game.ShownPercent <= 15);
+  Game.ScreenMode = ModePlaying;
+  ShiftRunningStamps(Game.GameClock - Game.PausedAt);
+  Game.RestoredPair = {};
+  // The slots show something else than the pause left: -1 is no tile's index.
+  Panel.SlotShownA = Panel.SlotShownB = -1;
+  RedrawPanelAfterPause();
+}
+
+void TMainForm::PauseGame() {
+  PauseSound();
+  Game.ScreenMode = ModePaused;
+  // A menu opened over a pause keeps the pause's first start.
+  if (!MenuOpenedWhilePaused) Game.PausedAt = Game.GameClock;
+  if (Game.DisplayedScore != Game.Score) {
+    Game.DisplayedScore = Game.Score;
+    DrawCounters();
+  }
+  Game.HoverTile = 0;
+  DrawPauseScreen(MenuOpen);
+  DrawTileViews();
+}
+
+void TMainForm::ToggleMenu(bool nameEntry) {
+  TbsSkinExPanel& panel = Menu.MenuPanel;
+  if (MenuOpen) {
+    MenuOpen = false;
+    panel.SetEnabled(false);
+    panel.SetVisible(false);
+    if (Game.ScreenMode != ModeGameOver) {
+      if (MenuOpenedWhilePaused) {
+        DrawPauseScreen(false);
+      } else {
+        TogglePause();
+      }
+    }
+    MenuOpenedWhilePaused = false;
+    return;
+  }
+  MenuOpen = true;
+  MenuOpenedWhilePaused = Game.ScreenMode == ModePaused;
+  MenuState.CurrentMenu = nameEntry ? kNameEntryMenu : kMainMenu;
+  if (Game.ScreenMode == ModeGameOver) {
+    PauseSound();
+  } else {
+    // Through play into the pause, so that an intro or a reshuffle ends here.
+    Game.ScreenMode = ModePlaying;
+    TogglePause();
+    HoveredButton = 0;
+  }
+  DrawButtons();
+  // A page whose script fails still shows what it built, so that its buttons can be used.
+  struct TShowPanel {
+    TbsSkinExPanel& Panel;
+    ~TShowPanel() {
+      Panel.SetVisible(true);
+      Panel.SetEnabled(true);
+    }
+  } show{panel};
+  BuildMenu(MenuState.CurrentMenu);
+}
+
+void TMainForm::SwitchFullScreen(bool toggle) {
+  if (toggle) FullScreen = !FullScreen;
+  if (FullScreen) {
+    FWindow.EnterFullScreen();
+  } else {
+    FWindow.LeaveFullScreen(WindowHasBorder);
+  }
+}
+
+void TMainForm::FormCloseQuery() {
+  const std::string name = TrimBlanks(MenuState.NameBuffer);
+  MenuState.NameBuffer = name;
+  if (!name.empty()) Game.PlayerName = name;
+  ShutDown();
+}
+
+void TMainForm::ShutDown() {
+  if (FShutDown) return;
+  FWindow.SetFrameHandler({});
+  try {
+    WriteFirstSettings();
+    SaveFavourites(Favourites);
+    if (Game.ScreenMode != ModeGameOver) {
+      SaveLastGame();
+    } else {
+      DeleteDataFile(kLastGameFile);
+    }
+    WriteGameSettings();
+  } catch (...) {
+    // Nothing is lost yet: the game goes on, and the player may quit again.
+    FWindow.SetFrameHandler([this] { FrameLoop(); });
+    throw;
+  }
+  FShutDown = true;
+  if (FullScreen) SwitchFullScreen(true);
+  FWindow.Hide();
+  ReleaseSound();
+  AssetCatalogue.Clear();
+  Favourites.Clear();
+  ReleaseImages();
+  ApplyCursor(0);
+  FWindow.Terminate();
+}

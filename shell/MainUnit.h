@@ -1,0 +1,79 @@
+// TMainForm: the main window's creation, the frame loop over the screen modes, the mouse and
+// keyboard handlers, and the transitions the player triggers (pause, menu, full screen, quit).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "menus/menu_panel.h"
+#include "platform/bitmap32.h"
+#include "platform/hi_timer.h"
+#include "platform/skin_controls.h"
+#include "shell/app_window_link.h"
+
+// The input state between frames (ButtonPressed and HoveredButton live with the panel drawing).
+inline bool ClickTaken = false;   // the current press has triggered an on-screen button
+inline bool InfoKeyHeld = false;  // the I key is down: the frame-rate overlay shows
+
+// GameEndedAt once the end prompt has been shown; it never passes the 5000 ms test again.
+constexpr std::uint32_t kEndPromptShown = 4294960000u;
+
+class TMainForm {
+ public:
+  // Creates the controls and runs the creation handler; the window is left hidden. The timer
+  // reads `clock` (tests give a clock of their own).
+  TMainForm(TAppWindow& window, const TTimeSource& clock = SystemTimeSource());
+  ~TMainForm();
+  TMainForm(const TMainForm&) = delete;
+  TMainForm& operator=(const TMainForm&) = delete;
+
+  // One frame: the steps of the current ScreenMode, the caret, the presented picture and the
+  // clock advanced by the frame's measured duration.
+  void FrameLoop();
+  // The window's events: the menu's controls take mouse input where they lie.
+  void HandleEvent(const TAppEvent& event);
+
+  void SceneMouseDown();
+  void SceneMouseMove(int x, int y);
+  void SceneMouseUp();
+  void FormKeyDown(int key, bool shift);
+  void FormKeyUp(int key);
+  void HandleButtonBar();
+
+  void TogglePause();
+  void PauseGame();
+  void ResumeGame();
+  void ToggleMenu(bool nameEntry);
+  // Applies FullScreen, after flipping it when toggle is set.
+  void SwitchFullScreen(bool toggle);
+  void ToggleFullScreen() { SwitchFullScreen(true); }
+  // The window's close button: a typed name is taken over, then ShutDown.
+  void FormCloseQuery();
+  void ShutDown();
+
+  void ApplyCursor(std::uint8_t kind);
+  bool ShutDownDone() const { return FShutDown; }
+
+  TSkinForm Controls;
+  TMenuPanel Menu;
+  THiTimer HiTimer;
+
+ private:
+  void FormCreate();
+  void ConnectHooks();
+  void ApplySkinFont();
+  void PlayingStep();
+  void PausedStep();
+  void ReshufflingStep();
+  void GameOverStep();
+  void NameCaretStep();
+  void PresentScene();
+  bool PauseAllowed() const;
+  void NameEntryKey(int key, bool shift);
+  void AcceptName();
+  void RunButtonCommand(int button);
+
+  TAppWindow& FWindow;
+  TBitmap32 FLayer, FPresented;
+  bool FShutDown = false;
+};

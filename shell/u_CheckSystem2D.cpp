@@ -1,0 +1,47 @@
+// The completeness check: the installation list names every file the game cannot start without.
+#include "shell/u_CheckSystem2D.h"
+
+#include <string_view>
+
+#include "datafiles/u_Encrypt.h"
+#include "platform/data_folder.h"
+#include "platform/errors.h"
+#include "platform/number_text.h"
+#include "platform/string_list.h"
+
+namespace {
+
+constexpr std::string_view kFileList = "FILELIST.TXT";
+// What a count line that is not a number reads as: no list is that long.
+constexpr long long kNoCount = 999999;
+
+long long CountLine(const std::string& line) {
+  try {
+    return ParseDecimal(line, "file count");
+  } catch (const EConvertError&) {
+    return kNoCount;
+  }
+}
+
+// A listed name that would leave the data folder cannot be a file of the installation.
+bool ListedFileExists(const std::string& name) {
+  try {
+    return DataFileExists(name);
+  } catch (const EDataNameError&) {
+    return false;
+  }
+}
+
+}  // namespace
+
+bool CheckFileList() {
+  if (!DataFileExists(kFileList)) return false;
+  TStringList list;
+  LoadScrambledList(kFileList, DataFileSeed, list);
+  if (list.Count() == 0) return false;
+  bool complete = CountLine(list.Lines.front()) == static_cast<long long>(list.Count()) - 1;
+  for (std::size_t k = 1; k < list.Count(); ++k) {
+    if (!ListedFileExists(list.Lines[k])) complete = false;
+  }
+  return complete;
+}
