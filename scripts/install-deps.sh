@@ -8,7 +8,7 @@ packages=(
   libjpeg62-turbo-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libfontconfig-dev fonts-liberation2 fonts-linuxlibertine
   fonts-noto-cjk fonts-dejavu-core
-  libcairo2-dev libpango1.0-dev libvorbis-dev libcups2-dev
+  libcairo2-dev libpango1.0-dev libvorbis-dev libcups2-dev poppler-utils
 )
 
 missing=()
