@@ -165,6 +165,9 @@ void TMainForm::FormCreate() {
   if (MusicOn) StartMusic();
   HiTimer.Tick();
   FWindow.SetFrameHandler([this] { FrameLoop(); });
+  // The whole board goes into the scene before the toggles, so that the pause screen of a name
+  // entry is not drawn over by the first frame's full board (which also wiped the counters).
+  DrawSceneBoard();
   if (TrimBlanks(Game.PlayerName).empty()) {
     ToggleMenu(true);
   } else {
