@@ -658,6 +658,21 @@ TEST_F(MenuPageTest, VolumeReadout) {
 
 // ---- The shipped pages 98 and 1, in both languages.
 
+// The pages the game ships, on their backgrounds; the previewing pages show the preview box at
+// its real size (page 1's box is placed for a smaller picture and is left out).
+struct ShippedPage {
+  std::uint8_t number;
+  const char* picture;
+  int width, height;
+  bool preview;
+};
+constexpr ShippedPage kShippedPages[] = {
+    {98, "Name.Q7G", 473, 345, false},    {1, "Main.Q7G", 473, 345, false},
+    {2, "NewGame.Q7G", 620, 440, true},   {10, "Options.Q7G", 620, 440, true},
+    {11, "Info.Q7G", 600, 440, false},    {97, "Assist.Q7G", 400, 220, false},
+    {99, "Quit.Q7G", 400, 220, false},
+};
+
 class MenuShippedPages : public MenuPageTest {
  protected:
   void SetUp() override {
@@ -670,7 +685,21 @@ class MenuShippedPages : public MenuPageTest {
       back.FillRect({0, y, back.Width(), y + 1}, Color32(60 - shade, 100 - shade, 90 - shade));
     }
     WritePicture("Menu\\DEFAULT.Q7G", back);
-    for (const char* file : {"1.txt", "1-L1.txt", "98.txt", "98-L1.txt"}) InstallShipped(file);
+    for (const ShippedPage& page : kShippedPages) {
+      for (const std::string language : {"", "-L1"}) {
+        InstallShipped(std::to_string(page.number) + language + ".txt");
+      }
+      InstallPicture(page.picture);
+    }
+  }
+
+  // The built background as the data build scrambled it under the same name.
+  static void InstallPicture(const std::string& file) {
+    const std::filesystem::path built =
+        std::filesystem::path(TESSALINE_DATA_FOLDER) / "Menu" / file;
+    ASSERT_TRUE(std::filesystem::exists(built)) << built;
+    std::filesystem::copy_file(built, ResolveDataName("Menu\\" + file),
+                               std::filesystem::copy_options::overwrite_existing);
   }
 
   // The script as the data build stores it: Windows-1252 lines.
@@ -728,15 +757,20 @@ class MenuShippedPages : public MenuPageTest {
 
 TEST_F(MenuShippedPages, EveryControlFitsAndHasHelp) {
   for (const std::uint8_t language : {0, 1}) {
-    for (const std::uint8_t page : {98, 1}) {
+    for (const ShippedPage& page : kShippedPages) {
       LanguageNumber = language;
-      Build(page);
-      SCOPED_TRACE("page " + std::to_string(page) + " language " + std::to_string(language));
+      ::Image1.SetSize(page.preview ? 260 : 0, page.preview ? 194 : 0);
+      Build(page.number);
+      SCOPED_TRACE("page " + std::to_string(page.number) + " language " +
+                   std::to_string(language));
       ASSERT_TRUE(MenuState.MenuReady);
       // The picture stands below the caption bar.
-      EXPECT_EQ(Panel->MenuPanel.BoundsRect(), (TRect{163, 117, 636, 483}));
+      const int height = page.height + Panel->MenuPanel.DefaultCaptionHeight();
+      EXPECT_EQ(Panel->MenuPanel.BoundsRect(),
+                (TRect{(800 - page.width) / 2, (600 - height) / 2, (800 - page.width) / 2 +
+                       page.width, (600 - height) / 2 + height}));
       EXPECT_TRUE(MenuState.HoverHelp);
-      const TRect body{0, Panel->MenuPanel.DefaultCaptionHeight(), 473, 366};
+      const TRect body{0, Panel->MenuPanel.DefaultCaptionHeight(), page.width, height};
       const std::vector<const TControl*> shown = VisibleControls();
       for (const TControl* c : shown) {
         SCOPED_TRACE(c->Name());
@@ -745,11 +779,21 @@ TEST_F(MenuShippedPages, EveryControlFitsAndHasHelp) {
           if (other == c) continue;
           EXPECT_TRUE(IntersectRect(c->BoundsRect(), other->BoundsRect()).Empty()) << other->Name();
         }
-        if (c != &Panel->Label2) {
+        // The rich text section has no hint line, and its scroll bar none at all.
+        if (c != &Panel->Label2 && c != &Panel->RichEdit1 && c != &Panel->ScrollBar1) {
           EXPECT_FALSE(c->Hint.empty());
+        }
+        if (dynamic_cast<const TbsSkinCheckRadioBox*>(c) != nullptr) {
+          // Caption beside the box and its gap.
+          EXPECT_LE(TextWidth(c->DrawFont(), c->Caption()) + 21, c->Width()) << c->Caption();
         }
         if (dynamic_cast<const TbsSkinButton*>(c) != nullptr) {
           EXPECT_LE(TextWidth(c->DrawFont(), c->Caption()) + 16, c->Width());
+        }
+        if (dynamic_cast<const TbsSkinButton*>(c) != nullptr ||
+            dynamic_cast<const TbsSkinCheckRadioBox*>(c) != nullptr ||
+            dynamic_cast<const TbsSkinListBox*>(c) != nullptr ||
+            dynamic_cast<const TbsSkinTrackBar*>(c) != nullptr) {
           // Its hint shows in the three lines of Label2.
           EXPECT_LE(WidestLine(Panel->Label2.DrawFont(), c->Hint), Panel->Label2.Width());
           EXPECT_LE(3 * LineHeight(Panel->Label2.DrawFont()), Panel->Label2.Height());
@@ -759,8 +803,47 @@ TEST_F(MenuShippedPages, EveryControlFitsAndHasHelp) {
         }
       }
       // A name of the longest length with the caret still fits the name field.
-      EXPECT_LE(TextWidth(Panel->Label1.DrawFont(), "Alexandra Smith_"), Panel->Label1.Width());
+      if (page.number == 1 || page.number == 98) {
+        EXPECT_LE(TextWidth(Panel->Label1.DrawFont(), "Alexandra Smith_"), Panel->Label1.Width());
+      }
     }
+  }
+}
+
+// What the start actions of the pages 2, 10 and 11 fill in, in a sample.
+void FillByHand(std::uint8_t page) {
+  TMenuPanel& p = MenuControls();
+  const auto fill = [](TbsSkinListBox& list, const Lines& items, int chosen) {
+    for (const std::string& item : items) list.Items.Add(item);
+    list.SetItemIndex(chosen);
+  };
+  if (page == 2) {
+    fill(p.ListBox1, {"Anchor", "Arch Bridge", "Colossus", "Half-Step Pyramid", "Traditional"}, 4);
+    fill(p.ListBox2, {"Crab", "Traditional"}, -1);
+    p.Label5.SetCaption("Tiles: 144\r\nRecord: 1520 by Alexandra Smith");
+    for (TbsSkinCheckRadioBox* box : {&p.CheckRadioBox2, &p.CheckRadioBox4, &p.CheckRadioBox7,
+                                      &p.CheckRadioBox10}) {
+      box->SetChecked(true);
+    }
+  } else if (page == 10) {
+    fill(p.ListBox1, {"Clear Suits", "High Contrast", "Jade", "MahJongg", "Midnight"}, 3);
+    fill(p.ListBox2, {"Jade Garden", "Night Sky", "Purple", "Sand", "Slate", "Teak"}, 2);
+    fill(p.ListBox3, {"Autumn", "Bamboo Rain", "Lantern", "Still Water"}, 0);
+    p.Button3.SetCaption("Tile shape: Rounded");
+    p.Trackbar1.SetValue(191);
+    for (TbsSkinCheckRadioBox* box : {&p.CheckRadioBox1, &p.CheckRadioBox5, &p.CheckRadioBox8,
+                                      &p.CheckRadioBox10}) {
+      box->SetChecked(true);
+    }
+  } else if (page == 11) {
+    p.Label1.SetCaption("Tessaline \x96 Mahjong solitaire \x96 Version 1.10d\r\nClear the board by "
+                        "taking away matching pairs of free tiles.\r\n\r\nThank you for playing!");
+    const std::filesystem::path manual = std::filesystem::path(TESSALINE_SOURCE_DIR) / "data" /
+                                         "files" / "Info" / "manual.rtf";
+    std::ifstream in(manual, std::ios::binary);
+    TMemoryStream stream;
+    stream.Bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    p.RichEdit1.LoadFromStream(stream);
   }
 }
 
@@ -782,14 +865,20 @@ TEST_F(MenuShippedPages, Snapshots) {
   };
   for (const auto& l : languages) {
     LanguageNumber = l.language;
-    for (const std::uint8_t page : {98, 1}) {
+    for (const ShippedPage& shipped : kShippedPages) {
+      const std::uint8_t page = shipped.number;
+      ::Image1.SetSize(shipped.preview ? 260 : 160, shipped.preview ? 194 : 120);
+      ::Image1.Picture.Clear(Color32(90, 110, 100));
       Build(page);
       ASSERT_TRUE(MenuState.MenuReady);
-      Panel->Label1.SetCaption(std::string(l.name) + (page == 98 ? "_" : ""));
+      if (page == 1 || page == 98) {
+        Panel->Label1.SetCaption(std::string(l.name) + (page == 98 ? "_" : ""));
+      }
       if (page == 1) {
         Panel->Label3.SetCaption(l.info);
         Panel->Image1.PictureChanged();
       }
+      FillByHand(page);
       ShowPanel();
       // Away first: the same Button1 may stand elsewhere on the last page.
       Form.HandleInput(MouseMoveEvent(1, 1));
