@@ -3,6 +3,7 @@
 // the name entry, the information, assistance and quit pages.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -323,3 +324,43 @@ TEST_F(PagesTest, QuitPageShutsDown) {
 }
 
 }  // namespace
+
+// ---- The shipped scripts carry the codes the actions answer to.
+
+class PagesShippedTest : public PagesTest {
+ public:
+  static void SetUpTestSuite() {
+    PagePanelTest::SetUpTestSuite();
+    for (const char* script : {"2.txt", "2-L1.txt", "10.txt", "10-L1.txt"}) {
+      std::filesystem::copy_file(std::filesystem::path(TESSALINE_DATA_FOLDER) / "Menu" / script,
+                                 Folder() / "Menu" / script,
+                                 std::filesystem::copy_options::overwrite_existing);
+    }
+  }
+};
+
+TEST_F(PagesShippedTest, NewGameAndOptionsPagesWork) {
+  for (const std::uint8_t language : {0, 1}) {
+    SCOPED_TRACE(int(language));
+    LanguageNumber = language;
+    LoadTexts(false);
+    Toggles.clear();
+    Open(2);
+    Pick(P().ListBox1, "Butterfly");
+    Tick(P().CheckRadioBox3);
+    Tick(P().CheckRadioBox8);
+    Tick(P().CheckRadioBox11);
+    Press(1);
+    EXPECT_EQ(Game.LayoutName, "Butterfly");
+    EXPECT_EQ(Game.VariantCode, 14);
+    EXPECT_EQ(Game.ScreenMode, ModeNewBoard);
+    EXPECT_EQ(Toggles, std::vector<bool>{false});
+
+    Open(10);
+    Pick(P().ListBox2, language == 0 ? "Teak" : "Sand");
+    Press(2);
+    Press(1);
+    EXPECT_EQ(Game.BoardName, language == 0 ? "Teak" : "Sand");
+    EXPECT_EQ(Game.TileStyle, language == 0 ? 1 : 2);
+  }
+}
