@@ -3,10 +3,9 @@
 
 #include <algorithm>
 
-#if defined(__SSE2__)
 #include <emmintrin.h>
-#endif
 
+#include "platform/blend_row.h"
 #include "platform/checked.h"
 
 TRect IntersectRect(const TRect& a, const TRect& b) {
@@ -32,50 +31,61 @@ void CopyRow(TColor32* __restrict dst, const TColor32* __restrict src, int count
   std::copy(src, src + count, dst);
 }
 
-#if defined(__SSE2__)
-// Div255 on eight 16-bit lanes; every intermediate of the blend fits in 16 bits.
-__m128i Div255Lanes(__m128i t) {
-  t = _mm_add_epi16(t, _mm_set1_epi16(128));
-  return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+// Four pixels at a time, the x86-64 baseline.
+struct TSse2Lanes {
+  using V = __m128i;
+  static constexpr int kPixels = 4;
+  static V Load(const TColor32* p) { return _mm_loadu_si128(reinterpret_cast<const V*>(p)); }
+  static void Store(TColor32* p, V v) { _mm_storeu_si128(reinterpret_cast<V*>(p), v); }
+  static V Set16(int v) { return _mm_set1_epi16(static_cast<short>(v)); }
+  static V Set32(std::uint32_t v) { return _mm_set1_epi32(static_cast<int>(v)); }
+  static V And(V a, V b) { return _mm_and_si128(a, b); }
+  static V Or(V a, V b) { return _mm_or_si128(a, b); }
+  static V Low(V v) { return _mm_unpacklo_epi8(v, _mm_setzero_si128()); }
+  static V High(V v) { return _mm_unpackhi_epi8(v, _mm_setzero_si128()); }
+  static V Narrow(V low, V high) { return _mm_packus_epi16(low, high); }
+  static V Add(V a, V b) { return _mm_add_epi16(a, b); }
+  static V Sub(V a, V b) { return _mm_sub_epi16(a, b); }
+  static V Mul(V a, V b) { return _mm_mullo_epi16(a, b); }
+  static V ShiftRight8(V v) { return _mm_srli_epi16(v, 8); }
+  static V AlphaLanes(V v) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0xFF), 0xFF); }
+  static bool AllEqual(V a, V b) { return _mm_movemask_epi8(_mm_cmpeq_epi32(a, b)) == 0xFFFF; }
+};
+
+using TBlendBlocks = int (*)(TColor32* __restrict, const TColor32* __restrict, int, std::uint32_t);
+
+TBlendBlocks BlocksFor(TBlendPath path) {
+  return path == TBlendPath::Avx2 ? BlendBlocksAvx2 : BlendBlocks<TSse2Lanes>;
 }
 
-// BlendPixel on two pixels widened to 16-bit lanes (B, G, R, A each). The source alpha lane is
-// taken as 255, since round((255 x a + d x (255 - a)) / 255) = a + round(d x (255 - a) / 255).
-__m128i BlendLanes(__m128i s, __m128i d, __m128i master) {
-  __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
-  a = Div255Lanes(_mm_mullo_epi16(a, master));
-  const __m128i na = _mm_sub_epi16(_mm_set1_epi16(255), a);
-  s = _mm_or_si128(s, _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0));
-  return Div255Lanes(_mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, na)));
+TBlendBlocks& ChosenBlocks() {
+  static TBlendBlocks chosen = BlocksFor(BestBlendPath());
+  return chosen;
 }
-#endif
 
 void BlendRow(TColor32* __restrict dst, const TColor32* __restrict src, int count,
               std::uint32_t master) {
-  int x = 0;
-#if defined(__SSE2__)
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i lanesMaster = _mm_set1_epi16(static_cast<short>(master));
-  const __m128i alphaBits = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-  for (; x + 4 <= count; x += 4) {
-    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
-    // Tile pictures are mostly fully transparent around and fully opaque inside.
-    const __m128i alpha = _mm_and_si128(s, alphaBits);
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF) continue;
-    if (master == 255 && _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaBits)) == 0xFFFF) {
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), s);
-      continue;
-    }
-    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + x));
-    const __m128i low = BlendLanes(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), lanesMaster);
-    const __m128i high = BlendLanes(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), lanesMaster);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), _mm_packus_epi16(low, high));
-  }
-#endif
+  int x = ChosenBlocks()(dst, src, count, master);
+  // After blocks of eight, one block of four may be left.
+  x += BlendBlocks<TSse2Lanes>(dst + x, src + x, count - x, master);
   for (; x < count; ++x) dst[x] = BlendPixel(src[x], dst[x], master);
 }
 
 }  // namespace
+
+TBlendPath BestBlendPath() {
+  static const TBlendPath best = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") ? TBlendPath::Avx2 : TBlendPath::Sse2;
+  }();
+  return best;
+}
+
+bool UseBlendPath(TBlendPath path) {
+  if (path > BestBlendPath()) return false;
+  ChosenBlocks() = BlocksFor(path);
+  return true;
+}
 
 void TBitmap32::Draw(int dstX, int dstY, const TRect& srcRect, const TBitmap32& src) {
   // The one clipping rule: the source cut to its bitmap gives the destination rectangle, which is

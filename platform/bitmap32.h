@@ -58,6 +58,12 @@ constexpr TColor32 BlendPixel(TColor32 src, TColor32 dst, std::uint32_t master) 
   return (outA << 24) | (r << 16) | (g << 8) | b;
 }
 
+// The instruction sets of the blended row copy, from the baseline up. Draw uses the best the
+// processor has, decided once; UseBlendPath picks a lower one, for tests, or answers false.
+enum class TBlendPath : std::uint8_t { Sse2, Avx2 };
+TBlendPath BestBlendPath();
+bool UseBlendPath(TBlendPath path);
+
 class TBitmap32 {
  public:
   TBitmap32() = default;

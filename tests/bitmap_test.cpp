@@ -1,6 +1,7 @@
 // Tests of TBitmap32: the blend to the byte, master alpha, opaque copies and the one clipping rule.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <ostream>
 
 #include "platform/bitmap32.h"
@@ -51,34 +52,49 @@ INSTANTIATE_TEST_SUITE_P(
         // A transparent destination takes the source's opacity as its alpha.
         TBlendCase{Color32(200, 0, 0, 128), 255, Color32(0, 0, 0, 0), Color32(100, 0, 0, 128)}));
 
-// The row blend works several pixels at a time; every pixel of every width must still be the
-// per-pixel result.
+// The row blend works several pixels at a time, in each instruction set the processor has, and
+// skips runs that are fully transparent or fully opaque; every pixel of every width must still be
+// the per-pixel result. Each row mixes such runs with random alphas in its own pattern of fours.
 TEST(BitmapBlend, RowsOfAnyWidthMatchThePixelFormula) {
   std::uint32_t state = 12345;
   auto next = [&state] { return state = state * 1664525u + 1013904223u; };
-  for (int width = 1; width <= 19; ++width) {
-    for (std::uint32_t master : {0u, 1u, 77u, 254u, 255u}) {
-      TBitmap32 src(width, 2), dst(width, 2);
-      for (int y = 0; y < 2; ++y) {
-        for (int x = 0; x < width; ++x) {
-          src.SetPixel(x, y, next());
-          dst.SetPixel(x, y, next());
+  constexpr int kRandom = -1;
+  constexpr int kRowAlphas[][2] = {{kRandom, kRandom}, {0, kRandom}, {kRandom, 0}, {255, kRandom},
+                                   {kRandom, 255},     {0, 0},       {255, 255},  {0, 255}};
+  constexpr int kRows = static_cast<int>(std::size(kRowAlphas));
+  for (TBlendPath path : {TBlendPath::Sse2, TBlendPath::Avx2}) {
+    if (!UseBlendPath(path)) continue;
+    for (int width = 1; width <= 35; ++width) {
+      for (std::uint32_t master : {0u, 1u, 77u, 254u, 255u}) {
+        TBitmap32 src(width, kRows), dst(width, kRows);
+        for (int y = 0; y < kRows; ++y) {
+          for (int x = 0; x < width; ++x) {
+            const int alpha = kRowAlphas[y][x / 4 % 2];
+            const TColor32 pixel = next();
+            const TColor32 rgb = pixel & 0xFFFFFFu;
+            src.SetPixel(x, y, alpha == kRandom ? pixel : rgb | TColor32(alpha) << 24);
+            dst.SetPixel(x, y, next());
+          }
         }
-      }
-      TBitmap32 expected = dst;
-      for (int y = 0; y < 2; ++y) {
-        for (int x = 0; x < width; ++x) expected.SetPixel(x, y, BlendPixel(src.Pixel(x, y), dst.Pixel(x, y), master));
-      }
-      src.DrawMode = dmBlend;
-      src.MasterAlpha = static_cast<std::uint8_t>(master);
-      dst.Draw(0, 0, src);
-      for (int y = 0; y < 2; ++y) {
-        for (int x = 0; x < width; ++x) {
-          ASSERT_EQ(dst.Pixel(x, y), expected.Pixel(x, y)) << "width " << width << " master " << master << " x " << x;
+        TBitmap32 expected = dst;
+        for (int y = 0; y < kRows; ++y) {
+          for (int x = 0; x < width; ++x)
+            expected.SetPixel(x, y, BlendPixel(src.Pixel(x, y), dst.Pixel(x, y), master));
+        }
+        src.DrawMode = dmBlend;
+        src.MasterAlpha = static_cast<std::uint8_t>(master);
+        dst.Draw(0, 0, src);
+        for (int y = 0; y < kRows; ++y) {
+          for (int x = 0; x < width; ++x) {
+            ASSERT_EQ(dst.Pixel(x, y), expected.Pixel(x, y))
+                << "path " << int(path) << " width " << width << " master " << master
+                << " x " << x << " y " << y;
+          }
         }
       }
     }
   }
+  UseBlendPath(BestBlendPath());
 }
 
 TEST(BitmapDraw, OpaqueCopiesEverythingAndIgnoresAlphaAndMaster) {
