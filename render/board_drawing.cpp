@@ -297,10 +297,12 @@ void FollowHoverTile() {
   }
 }
 
-void RedrawRemovedPair() {
-  const std::uint16_t tiles[] = {Game.RemovedPair.First, Game.RemovedPair.Second};
-  const std::int16_t dirs[] = {Game.ExitDir.First, Game.ExitDir.Second};
-  const std::int16_t slides[] = {Drawing.RemovalSlide.First, Drawing.RemovalSlide.Second};
+// The areas of a fading pair at the slides of the last frame.
+void WipeFadingPair(TPair<std::uint16_t> pair, TPair<std::int16_t> dir,
+                    TPair<std::int16_t> slide) {
+  const std::uint16_t tiles[] = {pair.First, pair.Second};
+  const std::int16_t dirs[] = {dir.First, dir.Second};
+  const std::int16_t slides[] = {slide.First, slide.Second};
   for (int k = 0; k < 2; ++k) {
     if (!IsTileIndex(tiles[k])) continue;
     const TPoint frame = FramePosition(tiles[k]);
@@ -312,6 +314,15 @@ void RedrawRemovedPair() {
     }
     RedrawSceneRect(x, frame.Y, w, FrameH);
   }
+}
+
+void RedrawRemovedPair() {
+  const TPair<std::int16_t> slide = Drawing.RemovalSlide;
+  if (Drawing.FadedPair != Game.RemovedPair)
+    WipeFadingPair(Drawing.FadedPair, Drawing.FadedDir, slide);
+  WipeFadingPair(Game.RemovedPair, Game.ExitDir, slide);
+  Drawing.FadedPair = Game.RemovedPair;
+  Drawing.FadedDir = Game.ExitDir;
   Drawing.RemovalDrawn = false;
 }
 
@@ -397,6 +408,7 @@ void RedrawChangedTiles() {
 void PrepareBoardDrawing() {
   Drawing.RemovalSlide = {0, 0};
   Drawing.RemovalDrawn = false;
+  Drawing.FadedPair = {0, 0};
   Drawing.HoverRedraw = Drawing.FadingHoverRedraw = Drawing.StaleHoverRedraw = 0;
   Drawing.SeenHover = Drawing.SeenPrevHover = 0;
 }

@@ -19,6 +19,10 @@ struct TDrawingState {
   // that the next frame wipes its area.
   TPair<std::int16_t> RemovalSlide;
   bool RemovalDrawn = false;
+  // The pair whose fading picture the scene holds, with its exit directions: a pair removed
+  // while the one before it still fades must not leave that one's picture behind.
+  TPair<std::uint16_t> FadedPair;
+  TPair<std::int16_t> FadedDir;
   // Tiles whose face areas are redrawn for the hover highlight: the hovered tile, the one whose
   // highlight fades out, and the one before it (once).
   std::uint16_t HoverRedraw = 0, FadingHoverRedraw = 0, StaleHoverRedraw = 0;

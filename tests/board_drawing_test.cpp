@@ -408,6 +408,22 @@ TEST_F(BoardDrawingRedrawTest, RemovedPairIsRedrawnWhileItFadesAndWipedAfter) {
   }
 }
 
+TEST_F(BoardDrawingRedrawTest, PairRemovedWhileTheLastOneFadesLeavesNothingOfIt) {
+  Place({{0, 0, 0, 1}, {6, 0, 0, 1}, {0, 4, 0, 2}, {6, 4, 0, 2}, {12, 4, 0, 3}, {16, 4, 0, 3}});
+  DrawSceneBoard();
+  // Each pair is taken by a click on its second tile, 100 ms after the one before.
+  for (const std::uint16_t first : {1, 3}) {
+    const auto second = static_cast<std::uint16_t>(first + 1);
+    Frame(second, 25);
+    Game.Selection = {first, second};
+    TryMatch();
+    for (int n = 0; n < 3; ++n) Frame(0, 25);
+  }
+  for (int n = 0; n < 12; ++n) Frame(0, 25);
+  EXPECT_FALSE(Drawing.RemovalDrawn);
+  EXPECT_TRUE(SceneIsCurrent());
+}
+
 TEST_F(BoardDrawingRedrawTest, SpeedLabelAndChangedFacesAreWiped) {
   SceneBitmap.FillRect({50, 50, 60, 54}, Color32(255, 255, 255));
   Drawing.SpeedLabelPos = {50, 50};
