@@ -298,8 +298,7 @@ void FollowHoverTile() {
 }
 
 // The areas of a fading pair at the slides of the last frame.
-void WipeFadingPair(TPair<std::uint16_t> pair, TPair<std::int16_t> dir,
-                    TPair<std::int16_t> slide) {
+void WipeFadingPair(TPair<std::uint16_t> pair, TPair<std::int16_t> dir, TPair<std::int16_t> slide) {
   const std::uint16_t tiles[] = {pair.First, pair.Second};
   const std::int16_t dirs[] = {dir.First, dir.Second};
   const std::int16_t slides[] = {slide.First, slide.Second};
