@@ -63,12 +63,20 @@ TBlendBlocks& ChosenBlocks() {
   return chosen;
 }
 
+// BlendPixel with the same early exits as the blocks: narrow cells are blended here alone.
+TColor32 BlendOnePixel(TColor32 src, TColor32 dst, std::uint32_t master) {
+  const std::uint8_t alpha = AlphaOf(src);
+  if (alpha == 0) return dst;
+  if (alpha == 255 && master == 255) return src;
+  return BlendPixel(src, dst, master);
+}
+
 void BlendRow(TColor32* __restrict dst, const TColor32* __restrict src, int count,
               std::uint32_t master) {
   int x = ChosenBlocks()(dst, src, count, master);
   // After blocks of eight, one block of four may be left.
   x += BlendBlocks<TSse2Lanes>(dst + x, src + x, count - x, master);
-  for (; x < count; ++x) dst[x] = BlendPixel(src[x], dst[x], master);
+  for (; x < count; ++x) dst[x] = BlendOnePixel(src[x], dst[x], master);
 }
 
 }  // namespace
