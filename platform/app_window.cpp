@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cmath>
 #include <string>
 
@@ -14,6 +15,14 @@
 #include "tools/art/cursor_images.h"
 
 namespace {
+
+volatile std::sig_atomic_t TerminationCaught = 0;
+
+// Only a flag: nothing else a signal handler may safely do here.
+extern "C" void CatchTermination(int) { TerminationCaught = 1; }
+
+// How often a hidden window looks for a caught signal.
+constexpr int kSignalCheckMs = 250;
 
 [[noreturn]] void ThrowSdlError(const std::string& what) {
   throw EPlatformError(what + ": " + SDL_GetError());
@@ -126,6 +135,15 @@ TSdlSession::~TSdlSession() { SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS
 
 std::uint32_t TickCount() { return SDL_GetTicks(); }
 
+void CatchTerminationSignals() {
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  struct sigaction action {};
+  action.sa_handler = CatchTermination;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGINT, &action, nullptr);
+}
+
 // ---- Letterbox and pacing.
 
 TRect FitScene(int outputWidth, int outputHeight) {
@@ -224,7 +242,17 @@ void TAppWindow::Dispatch(const void* sdlEvent) {
   if (translated && FOnEvent) RunGuarded([&] { FOnEvent(*translated); });
 }
 
+void TAppWindow::DispatchTermination() {
+  if (TerminationCaught == 0) return;
+  TerminationCaught = 0;
+  TAppEvent close;
+  close.Kind = TAppEventKind::Window;
+  close.Window = TWindowEventKind::CloseRequested;
+  if (FOnEvent) RunGuarded([&] { FOnEvent(close); });
+}
+
 void TAppWindow::RunOnce() {
+  DispatchTermination();
   SDL_Event event;
   while (!FTerminated && SDL_PollEvent(&event)) Dispatch(&event);
   if (FTerminated || !FOnFrame) return;
@@ -240,10 +268,15 @@ void TAppWindow::WaitForNextFrame() {
                       FRefreshInterval);
     if (wait.Kind == TFrameWaitKind::RunNow) return;
     SDL_Event event;
-    const int got = wait.Kind == TFrameWaitKind::WaitForever
-                        ? SDL_WaitEvent(&event)
-                        : SDL_WaitEventTimeout(&event, wait.TimeoutMs);
-    if (!got) return;  // the timeout: the frame is due
+    if (wait.Kind == TFrameWaitKind::WaitForever) {
+      if (SDL_WaitEventTimeout(&event, kSignalCheckMs)) {
+        Dispatch(&event);
+      } else if (TerminationCaught != 0) {
+        return;
+      }
+      continue;
+    }
+    if (!SDL_WaitEventTimeout(&event, wait.TimeoutMs)) return;  // the timeout: the frame is due
     Dispatch(&event);
   }
 }

@@ -22,6 +22,10 @@ class TSdlSession {
   TSdlSession& operator=(const TSdlSession&) = delete;
 };
 
+// SIGTERM (a desktop logging out) and SIGINT only raise a flag, which the loop turns into a close
+// request at its next turn. Call before the TSdlSession, so that SDL keeps its own handlers out.
+void CatchTerminationSignals();
+
 // ---- Events as the game sees them.
 
 enum class TWindowEventKind : std::uint8_t {
@@ -102,9 +106,11 @@ class TAppWindow {
   // Shows the window (it is created hidden, so that creation can load behind the start picture).
   void Show();
   void Hide();
-  // Until Terminate(); the events still pending then are left unread.
+  // Until Terminate(); the events still pending then are left unread. A hidden window still
+  // wakes up now and then to look for a termination signal.
   void Run();
-  // Dispatches every pending event, then runs one frame (if a frame handler is set); stops
+  // Dispatches a caught termination signal as a close request and every pending event, then
+  // runs one frame (if a frame handler is set); stops
   // early once Terminate() has been called.
   void RunOnce();
   void Terminate() { FTerminated = true; }
@@ -135,6 +141,7 @@ class TAppWindow {
  private:
   struct TSdl;
   void Dispatch(const void* sdlEvent);
+  void DispatchTermination();
   void WaitForNextFrame();
   bool Shown() const;
 

@@ -8,10 +8,12 @@
 
 #include "game/game.h"
 #include "menus/menu_builder.h"
+#include "menus/page_actions.h"
 #include "menus/texts.h"
 #include "platform/data_folder.h"
 #include "platform/fonts.h"
 #include "platform/message_box.h"
+#include "platform/print_dialog.h"
 #include "platform/system_probes.h"
 #include "render/u_Graphix.h"
 #include "shell/asset_catalogue.h"
@@ -76,6 +78,17 @@ void SnapshotStartBoard() {
   DrawBoard(*BoardSnapshot, -SceneArea.Left, -SceneArea.Top);
 }
 
+// The music again, with the time warning where a timed game had it.
+void ResumeGameSound() { ResumeSound(Game.Timed() && Game.ShownPercent <= 15); }
+
+void SaveOrDeleteLastGame() {
+  if (Game.ScreenMode != ModeGameOver) {
+    SaveLastGame();
+  } else {
+    DeleteDataFile(kLastGameFile);
+  }
+}
+
 void RedrawPanelAfterPause() {
   DrawSceneBoard();
   ForceCounterRedraw();
@@ -89,13 +102,14 @@ void RedrawPanelAfterPause() {
 }  // namespace
 
 TMainForm::TMainForm(TAppWindow& window, const TTimeSource& clock)
-    : Menu(Controls), HiTimer(clock), FWindow(window) {
+    : Menu(Controls), PrintDialog1(Controls, "PrintDialog1"), HiTimer(clock), FWindow(window) {
   FLayer.SetSize(kSceneWidth, kSceneHeight);
   FormCreate();
 }
 
 TMainForm::~TMainForm() {
   MenuHooks.ToggleMenu = nullptr;
+  PageHooks = TPageHooks{};
   Hooks = TRuleHooks{};
 }
 
@@ -112,6 +126,17 @@ void TMainForm::ConnectHooks() {
   // After the drawing's hooks: the sound extends the asset reload.
   InstallSoundHooks();
   MenuHooks.ToggleMenu = [this](bool nameEntry) { ToggleMenu(nameEntry); };
+  InstallPageActions();
+  PageHooks.ResumeSound = ResumeGameSound;
+  PageHooks.ShutDown = [this] { ShutDown(); };
+  PageHooks.ApplyCursor = [this](std::uint8_t kind) { ApplyCursor(kind); };
+  // No frame may run while the window's size and border change.
+  PageHooks.SwitchFullScreen = [this] {
+    FWindow.SetFrameHandler({});
+    ToggleFullScreen();
+    InstallFrameLoop();
+  };
+  PageHooks.PrintManual = [this] { PrintManual(); };
   SceneTextOut = [](TBitmap32& target, int x, int y, std::string_view text, TColor32 colour) {
     TFont font = HolderFont();
     font.Color = colour;
@@ -164,7 +189,7 @@ void TMainForm::FormCreate() {
   MenuState.NameBuffer = Game.PlayerName;
   if (MusicOn) StartMusic();
   HiTimer.Tick();
-  FWindow.SetFrameHandler([this] { FrameLoop(); });
+  InstallFrameLoop();
   // The whole board goes into the scene before the toggles, so that the pause screen of a name
   // entry is not drawn over by the first frame's full board (which also wiped the counters).
   DrawSceneBoard();
@@ -176,7 +201,16 @@ void TMainForm::FormCreate() {
   }
 }
 
+void TMainForm::InstallFrameLoop() {
+  FWindow.SetFrameHandler([this] { FrameLoop(); });
+}
+
 void TMainForm::ApplyCursor(std::uint8_t kind) { FWindow.SetCursor(kind); }
+
+void TMainForm::PrintManual() {
+  PrintDialog1.Texts = LanguageNumber == 1 ? GermanPrintDialogTexts() : TPrintDialogTexts{};
+  PrintDialog1.Execute(Menu.RichEdit1.Document(), "Tessaline", HolderFont().Name);
+}
 
 // ---- The frame loop.
 
@@ -443,7 +477,7 @@ void TMainForm::TogglePause() {
 }
 
 void TMainForm::ResumeGame() {
-  ResumeSound(Game.Timed() && Game.ShownPercent <= 15);
+  ResumeGameSound();
   Game.ScreenMode = ModePlaying;
   ShiftRunningStamps(Game.GameClock - Game.PausedAt);
   Game.RestoredPair = {};
@@ -515,6 +549,8 @@ void TMainForm::SwitchFullScreen(bool toggle) {
 }
 
 void TMainForm::FormCloseQuery() {
+  // Favourites edited on the new-game page but not yet taken over.
+  if (MenuState.CurrentMenu == 2 && MenuOpen && FavouritesChanged) StoreFavourites();
   const std::string name = TrimBlanks(MenuState.NameBuffer);
   MenuState.NameBuffer = name;
   if (!name.empty()) Game.PlayerName = name;
@@ -523,22 +559,13 @@ void TMainForm::FormCloseQuery() {
 
 void TMainForm::ShutDown() {
   if (FShutDown) return;
-  FWindow.SetFrameHandler({});
-  try {
-    WriteFirstSettings();
-    SaveFavourites(Favourites);
-    if (Game.ScreenMode != ModeGameOver) {
-      SaveLastGame();
-    } else {
-      DeleteDataFile(kLastGameFile);
-    }
-    WriteGameSettings();
-  } catch (...) {
-    // Nothing is lost yet: the game goes on, and the player may quit again.
-    FWindow.SetFrameHandler([this] { FrameLoop(); });
-    throw;
-  }
   FShutDown = true;
+  FWindow.SetFrameHandler({});
+  // A file that cannot be written is reported, and the others are still written.
+  RunGuarded(WriteFirstSettings);
+  RunGuarded([] { SaveFavourites(Favourites); });
+  RunGuarded(SaveOrDeleteLastGame);
+  RunGuarded(WriteGameSettings);
   if (FullScreen) SwitchFullScreen(true);
   FWindow.Hide();
   ReleaseSound();

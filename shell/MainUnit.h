@@ -8,6 +8,7 @@
 #include "menus/menu_panel.h"
 #include "platform/bitmap32.h"
 #include "platform/hi_timer.h"
+#include "platform/print_dialog.h"
 #include "platform/skin_controls.h"
 #include "shell/app_window_link.h"
 
@@ -47,8 +48,11 @@ class TMainForm {
   // Applies FullScreen, after flipping it when toggle is set.
   void SwitchFullScreen(bool toggle);
   void ToggleFullScreen() { SwitchFullScreen(true); }
-  // The window's close button: a typed name is taken over, then ShutDown.
+  // The window's close request: unstored favourites and a typed name are taken over, then
+  // ShutDown.
   void FormCloseQuery();
+  // Writes the settings, the favourites and the last game (a file that fails is reported and
+  // the others are still written), releases everything and ends the loop; runs once.
   void ShutDown();
 
   void ApplyCursor(std::uint8_t kind);
@@ -56,11 +60,15 @@ class TMainForm {
 
   TSkinForm Controls;
   TMenuPanel Menu;
+  TbsSkinSmallPrintDialog PrintDialog1;
   THiTimer HiTimer;
 
  private:
   void FormCreate();
   void ConnectHooks();
+  void InstallFrameLoop();
+  // The print dialog for the whole manual as one job.
+  void PrintManual();
   void ApplySkinFont();
   void PlayingStep();
   void PausedStep();

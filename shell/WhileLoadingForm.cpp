@@ -71,6 +71,7 @@ std::unique_ptr<TBitmap32> LoadStartPicture() {
 
 int RunTessaline() {
   try {
+    CatchTerminationSignals();
     TSdlSession session;
     if (!PrepareStartUp()) return 1;
     auto splash = std::make_unique<TVeryFirstSplash>(*LoadStartPicture());

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <csignal>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +16,7 @@
 #include "datafiles/u_Encrypt.h"
 #include "game/game.h"
 #include "menus/menu_builder.h"
+#include "menus/page_actions.h"
 #include "platform/audio_recorder.h"
 #include "platform/data_folder.h"
 #include "platform/message_box.h"
@@ -169,6 +172,8 @@ class ShellMainWindow : public ::testing::Test {
     MenuOpen = MenuOpenedWhilePaused = false;
     LanguageNumber = 0;
     FullScreen = false;
+    Favourites.Clear();
+    FavouritesChanged = false;
   }
 
   // "GAME.CFG" of the defaults with a player, so that the game starts playing.
@@ -183,6 +188,14 @@ class ShellMainWindow : public ::testing::Test {
   void Start() {
     form_ = std::make_unique<TMainForm>(*window_, Clock);
     Frame();
+  }
+
+  // A new process over what the last one wrote, in a new window (a shut-down loop stays ended).
+  void Restart() {
+    form_.reset();
+    window_ = std::make_unique<TAppWindow>("Tessaline");
+    ResetProgramState();
+    Start();
   }
 
   // One frame that lasted ms milliseconds.
@@ -564,6 +577,74 @@ TEST_F(ShellMainWindow, ShutdownWritesTheFilesAndARestartRestoresTheGame) {
   EXPECT_LT(Game.Tiles[pair.Second].Face, 0);
   EXPECT_EQ(Game.ScreenMode, ModePlaying);
   EXPECT_TRUE(RecordedMessageBoxes().empty());
+}
+
+// Each of the files in turn cannot be written (a folder stands where it goes).
+TEST_F(ShellMainWindow, AFileThatCannotBeWrittenAtShutdownIsReportedAndTheOthersAreWritten) {
+  const std::vector<std::string> files = {"FIRSTINT.CFG", "SAVED\\LASTGAME.SVE", "GAME.CFG"};
+  for (const std::string& blocked : files) {
+    SCOPED_TRACE(blocked);
+    for (const std::string& file : files) fs::remove_all(DataPath(file.c_str()));
+    fs::create_directories(DataPath(blocked.c_str()));
+    ClearRecordedMessageBoxes();
+    form_->ShutDown();
+    EXPECT_TRUE(form_->ShutDownDone());
+    ASSERT_EQ(RecordedMessageBoxes().size(), 1u);
+    EXPECT_NE(RecordedMessageBoxes()[0].Text.find(blocked), std::string::npos);
+    for (const std::string& file : files) {
+      if (file == blocked) continue;
+      EXPECT_TRUE(DataFileExists(file)) << file;
+    }
+    EXPECT_FALSE(Rec->IsOpen);
+    fs::remove_all(DataPath(blocked.c_str()));
+    Restart();
+  }
+}
+
+// A favourite added on the new-game page and not yet stored is kept by the close request.
+TEST_F(ShellMainWindow, CloseRequestStoresTheNewGamePagesUnstoredFavourites) {
+  struct TCase {
+    std::uint8_t Menu;
+    bool Changed;
+    bool Stored;
+  };
+  for (const TCase c : {TCase{2, true, true}, TCase{2, false, false}, TCase{1, true, false}}) {
+    SCOPED_TRACE(static_cast<int>(c.Menu) * 10 + c.Changed);
+    DeleteDataFile("FavList.lst");
+    Favourites.Clear();
+    Key(vkEscape);
+    ASSERT_TRUE(MenuOpen);
+    MenuState.CurrentMenu = c.Menu;
+    form_->Menu.ListBox2.Items.Clear();
+    form_->Menu.ListBox2.Items.Add("Castle");
+    FavouritesChanged = c.Changed;
+    form_->HandleEvent(WindowEvent(TWindowEventKind::CloseRequested));
+    ASSERT_TRUE(form_->ShutDownDone());
+    EXPECT_EQ(DataFileExists("FavList.lst"), c.Stored);
+    Restart();
+    EXPECT_EQ(Favourites.IndexOfNoCase("Castle") >= 0, c.Stored);
+  }
+}
+
+// The handlers only raise a flag; the window's next turn makes it the close request.
+TEST_F(ShellMainWindow, TerminationSignalsBecomeTheCloseRequestAtTheLoopsNextTurn) {
+  struct sigaction savedTerm {}, savedInt {};
+  sigaction(SIGTERM, nullptr, &savedTerm);
+  sigaction(SIGINT, nullptr, &savedInt);
+  CatchTerminationSignals();
+  for (const int signal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(signal);
+    DeleteDataFile("GAME.CFG");
+    window_->SetEventHandler([this](const TAppEvent& event) { form_->HandleEvent(event); });
+    std::raise(signal);
+    EXPECT_FALSE(form_->ShutDownDone());
+    window_->RunOnce();
+    EXPECT_TRUE(form_->ShutDownDone());
+    EXPECT_TRUE(DataFileExists("GAME.CFG"));
+    Restart();
+  }
+  sigaction(SIGTERM, &savedTerm, nullptr);
+  sigaction(SIGINT, &savedInt, nullptr);
 }
 
 TEST_F(ShellMainWindow, ShutdownAfterTheEndDeletesTheLastGame) {
