@@ -659,7 +659,7 @@ TEST_F(MenuPageTest, VolumeReadout) {
 // ---- The shipped pages 98 and 1, in both languages.
 
 // The pages the game ships, on their backgrounds; the previewing pages show the preview box at
-// its real size (page 1's box is placed for a smaller picture and is left out).
+// its real size.
 struct ShippedPage {
   std::uint8_t number;
   const char* picture;
@@ -667,7 +667,7 @@ struct ShippedPage {
   bool preview;
 };
 constexpr ShippedPage kShippedPages[] = {
-    {98, "Name.Q7G", 473, 345, false},    {1, "Main.Q7G", 473, 345, false},
+    {98, "Name.Q7G", 473, 345, false},    {1, "Main.Q7G", 473, 345, true},
     {2, "NewGame.Q7G", 620, 440, true},   {10, "Options.Q7G", 620, 440, true},
     {11, "Info.Q7G", 600, 440, false},    {97, "Assist.Q7G", 400, 220, false},
     {99, "Quit.Q7G", 400, 220, false},
