@@ -3,8 +3,10 @@
 #include "render/board_drawing.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
+#include <span>
 
 #include "render/assets.h"
 #include "render/sheet_cells.h"
@@ -15,6 +17,8 @@ namespace {
 constexpr int kMaxSlide = 25;
 
 constexpr int kDimRowShift = 5;  // a dimmed plate lies five rows below its plate
+// FaceSheet's grid of plates: the faces nine to a row, their dimmed plates below them.
+constexpr int kPlateColumns = 9, kPlateRows = 2 * kDimRowShift;
 
 enum : int {
   FrameBody = 0,
@@ -64,10 +68,45 @@ int HoverCell(int tile) {
   return blocked ? 1 : 0;
 }
 
+// The most face areas one frame is checked against; beyond them a frame is drawn a little more
+// than it needs.
+constexpr int kMaxCovers = 24;
+using TCovers = std::array<TRect, kMaxCovers>;
+
+int FloorDiv(int a, int b) { return a / b - (a % b != 0 && (a < 0) != (b < 0)); }
+
+// Calls draw(part) for the parts of area outside every cover, band by band; the covers lie
+// inside area.
+template <typename Draw>
+void ForEachUncovered(const TRect& area, std::span<TRect> covers, Draw draw) {
+  std::sort(covers.begin(), covers.end(),
+            [](const TRect& a, const TRect& b) { return a.Left < b.Left; });
+  std::array<int, 2 * kMaxCovers + 2> edges{area.Top, area.Bottom};
+  std::size_t n = 2;
+  for (const TRect& c : covers) edges[n++] = c.Top, edges[n++] = c.Bottom;
+  std::sort(edges.begin(), edges.begin() + n);
+  for (std::size_t k = 0; k + 1 < n; ++k) {
+    const int top = edges[k], bottom = edges[k + 1];
+    if (top == bottom) continue;
+    int x = area.Left;
+    for (const TRect& c : covers) {
+      if (c.Top > top || c.Bottom < bottom) continue;
+      if (c.Left > x) draw(TRect{x, top, c.Left, bottom});
+      x = std::max(x, c.Right);
+    }
+    if (x < area.Right) draw(TRect{x, top, area.Right, bottom});
+  }
+}
+
 class TStackDrawer {
  public:
   TStackDrawer(TBitmap32& target, int ox, int oy, const TPoint* concealPlate)
-      : target_(target), ox_(ox), oy_(oy), conceal_(concealPlate), anim_(CurrentAnimation()) {}
+      : target_(target),
+        ox_(ox),
+        oy_(oy),
+        conceal_(concealPlate),
+        anim_(CurrentAnimation()),
+        facesCover_(FacesCover()) {}
 
   void Run() {
     target_.Draw(ox_, oy_, *BoardImage);
@@ -130,9 +169,58 @@ class TStackDrawer {
   TPoint FaceAt(int x, int y, int z) const { return Position(x, y, z, 0, 0); }
   TPoint FrameAt(int x, int y, int z) const { return Position(x, y, z, FrameDX, FrameDY); }
 
+  // Whether every plate a face can show lies inside FaceSheet, so that each face drawn covers
+  // its whole area, and the grid steps are positive for finding the faces over an area.
+  bool FacesCover() const {
+    const TRect plates = conceal_ ? PlateRect(*conceal_)
+                                  : CellRect(0, 0, kPlateColumns * FaceW, kPlateRows * FaceH);
+    return HalfW > 0 && HalfH > 0 && !plates.Empty() &&
+           IntersectRect(plates, FaceSheet->BoundsRect()) == plates;
+  }
+
   void Frame(TPoint at, int k, std::uint8_t opacity = 255) {
-    DrawCell(target_, at, *TileFrames, CellRect(k, 0, FrameW, FrameH), opacity,
+    FramePart(at, k, {at.X, at.Y, at.X + FrameW, at.Y + FrameH}, opacity);
+  }
+  // The target rectangle `part` of frame k drawn at `at`.
+  void FramePart(TPoint at, int k, const TRect& part, std::uint8_t opacity) {
+    const TRect cell = CellRect(k, 0, FrameW, FrameH);
+    const int dx = cell.Left - at.X, dy = cell.Top - at.Y;
+    DrawCell(target_, {part.Left, part.Top}, *TileFrames,
+             {part.Left + dx, part.Top + dy, part.Right + dx, part.Bottom + dy}, opacity,
              TileFrames->DrawMode);
+  }
+  // A frame of a tile on layer z in place. Where the face of a visible tile on that layer or
+  // above will be copied over it, it cannot be seen, so only the rest is drawn.
+  void TileFrame(int z, TPoint at, int k, std::uint8_t opacity = 255) {
+    const TRect area =
+        IntersectRect({at.X, at.Y, at.X + FrameW, at.Y + FrameH}, target_.BoundsRect());
+    TCovers covers;
+    const int n = facesCover_ ? FacesOver(area, z, covers) : 0;
+    ForEachUncovered(area, std::span(covers.data(), static_cast<std::size_t>(n)),
+                     [&](const TRect& part) { FramePart(at, k, part, opacity); });
+  }
+
+  // The face areas of visible tiles on layer z and above that overlap area, cut to it: each of
+  // those faces is copied over the area after the frames of layer z.
+  int FacesOver(const TRect& area, int z, TCovers& covers) const {
+    int n = 0;
+    for (int layer = z; layer <= Game.MaxLayer && layer < kGridLayers; ++layer) {
+      const TPoint base = FaceAt(0, 0, layer);
+      const int x0 = std::max<int>(Game.MinX, FloorDiv(area.Left - base.X - FaceW, HalfW) + 1);
+      const int x1 = std::min<int>(Game.MaxX, FloorDiv(area.Right - 1 - base.X, HalfW));
+      const int y0 = std::max<int>(Game.MinY, FloorDiv(area.Top - base.Y - FaceH, HalfH) + 1);
+      const int y1 = std::min<int>(Game.MaxY, FloorDiv(area.Bottom - 1 - base.Y, HalfH));
+      for (int y = y0; y <= y1; ++y) {
+        for (int x = x0; x <= x1 && n < kMaxCovers; ++x) {
+          const TCell& cell = Game.Grid.At(x, y, layer);
+          if (cell.Quarter != 1 || !Game.Tiles[cell.Tile].Visible) continue;
+          const TPoint face = FaceAt(x, y, layer);
+          const TRect cover = IntersectRect({face.X, face.Y, face.X + FaceW, face.Y + FaceH}, area);
+          if (!cover.Empty()) covers[n++] = cover;
+        }
+      }
+    }
+    return n;
   }
   void Plate(TPoint at, TPoint plate, std::uint8_t opacity = 255, TDrawMode mode = dmOpaque) {
     DrawCell(target_, at, *FaceSheet, PlateRect(plate), opacity, mode);
@@ -163,7 +251,7 @@ class TStackDrawer {
 
   void Body(int x, int y, int z, const TCell& cell) {
     if (cell.Quarter == 1) {
-      if (Game.Tiles[cell.Tile].SideExposed) Frame(FrameAt(x, y, z), FrameBody);
+      if (Game.Tiles[cell.Tile].SideExposed) TileFrame(z, FrameAt(x, y, z), FrameBody);
       return;
     }
     const int m = FadingMember(cell);
@@ -182,18 +270,18 @@ class TStackDrawer {
     const TPoint at = FrameAt(x, y, z);
     const int t = cell.Tile;
     if (conceal_) {
-      Frame(at, FrameRim);
+      TileFrame(z, at, FrameRim);
     } else if (Hinted(t)) {
       if (Game.NoAnimations) {
-        Frame(at, FrameHintRim);
+        TileFrame(z, at, FrameHintRim);
       } else {
-        Frame(at, FrameRim);
-        Frame(at, FrameHintRim, anim_.HintPulse);
+        TileFrame(z, at, FrameRim);
+        TileFrame(z, at, FrameHintRim, anim_.HintPulse);
       }
     } else if (t != Game.Selection.First) {
-      Frame(at, FrameRim);
+      TileFrame(z, at, FrameRim);
     } else {
-      Frame(at, Game.NoPartner ? FrameNoPartnerRim : FrameSelectedRim);
+      TileFrame(z, at, Game.NoPartner ? FrameNoPartnerRim : FrameSelectedRim);
     }
   }
 
@@ -278,6 +366,7 @@ class TStackDrawer {
   const int ox_, oy_;
   const TPoint* conceal_;  // the plate of a concealed board, or null
   const TAnimation anim_;
+  const bool facesCover_;  // a visible tile's face hides what lies under it, as FacesCover says
   int x0_ = 0, x1_ = -1, y0_ = 0, y1_ = -1;
 };
 
