@@ -108,6 +108,7 @@ TMainForm::TMainForm(TAppWindow& window, const TTimeSource& clock)
 }
 
 TMainForm::~TMainForm() {
+  SizePreviewBox = nullptr;
   MenuHooks.ToggleMenu = nullptr;
   PageHooks = TPageHooks{};
   Hooks = TRuleHooks{};
@@ -120,6 +121,8 @@ void TMainForm::ConnectHooks() {
     LoadBoard(Game.BoardName);
   };
   Hooks.ClearPressedButton = [] { ButtonPressed = ClickTaken = false; };
+  // The menus' preview box takes the size of the tile set's preview background.
+  SizePreviewBox = [](int width, int height) { Image1.SetSize(width, height); };
   Hooks.ReportError = [](const std::string& message) {
     ShowMessageBox(TMessageIcon::Warning, "Tessaline", message);
   };
