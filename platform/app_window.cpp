@@ -128,6 +128,12 @@ TSdlSession::TSdlSession() {
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   // A click that activates the window also counts, as the player expects on the scene.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  // The game draws every pixel into its own bitmap and the window only shows it, which SDL's
+  // software renderer does without a GL context: where GL itself runs in software that context
+  // alone costs about 90 MB and a pool of busy threads. Without the accelerated framebuffer the
+  // software path keeps a full-screen picture in place.
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) ThrowSdlError("cannot start SDL");
 }
 
