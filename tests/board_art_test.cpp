@@ -333,6 +333,35 @@ TEST_F(BoardArtTest, EveryLayoutFitsThePlayAreaWithEveryTileSet) {
   }
 }
 
+// The menus' miniature of every layout lies inside the preview box, its tiles side by side
+// as on the board: one tile's step is less than a mini tile, so neighbours touch.
+TEST_F(BoardArtTest, EveryLayoutPreviewFitsThePreviewBoxWithTilesSideBySide) {
+  const std::vector<std::string> layouts = Names("LAYOUTS", ".lyb");
+  for (const std::string& tileSet : TileSets) {
+    LoadTileSet(tileSet);
+    const int sx = MiniStepX / 2, sy = MiniStepY / 2;
+    EXPECT_LT(2 * sx, MiniW) << tileSet;
+    EXPECT_LT(2 * sy, MiniH) << tileSet;
+    const TRect preview{0, 0, PreviewBack->Width(), PreviewBack->Height()};
+    for (const std::string& layout : layouts) {
+      LoadLayout(layout);
+      TRect box{32767, 32767, -32768, -32768};
+      for (int i = 1; i <= Game.TileCount; ++i) {
+        const TTile& t = Game.Tiles[static_cast<std::size_t>(i)];
+        const int x = t.X * sx + MiniOriginX + t.Layer * MiniLayerShift;
+        const int y = t.Y * sy + MiniOriginY - t.Layer * MiniLayerShift;
+        // The first pass's whole mini tile and the second pass's part of it.
+        const int topX = x + MiniTopDX, topY = y + MiniTopDY;
+        box = {std::min({box.Left, x, topX}), std::min({box.Top, y, topY}),
+               std::max({box.Right, x + MiniW, topX + MiniW - MiniTopInset}),
+               std::max({box.Bottom, y + MiniH, topY + MiniH + MiniTopExtra})};
+      }
+      EXPECT_TRUE(Inside(box, preview))
+          << layout << " with " << tileSet << ": " << Text(box) << " outside " << Text(preview);
+    }
+  }
+}
+
 struct PictureCase {
   std::string File;
   int MinWidth, MinHeight;

@@ -20,7 +20,8 @@ constexpr int kMiniX = 8 * kFaceW, kMiniY = 4 * kFaceH;
 // The preview box of the menus (Graphics\Preview.Q7G) is 260 x 194. The layout preview in it:
 // tiles 12 x 16 apart, layers 2 px up and right, the largest layouts centred.
 constexpr int kPreviewW = 260, kPreviewH = 194;
-constexpr int kMiniStepX = 2 * (kMiniW - kMiniWall), kMiniStepY = 2 * (kMiniH - kMiniWall);
+// The preview halves its steps per grid cell, and a tile spans two cells.
+constexpr int kMiniStepX = kMiniW - kMiniWall, kMiniStepY = kMiniH - kMiniWall;
 constexpr int kMiniLayerShift = 2, kMiniOriginX = 22, kMiniOriginY = 28;
 // The tile-set preview fills the box: three rows of three tiles, the hover highlight (drawn at
 // 110, 71) falling on the middle one.
