@@ -20,6 +20,8 @@ namespace {
 constexpr int kLayerWidth = 800, kLayerHeight = 600;
 constexpr int kWidth = 380, kHeight = 290;
 constexpr int kCaptionBar = 21;
+// The system colour "window text": the skin stands its own text colour in for it.
+constexpr int kWindowText = -0x7FFFFFF8;
 
 template <class T>
 T& Place(TSkinForm& form, TControl& panel, const std::string& name, TRect r) {
@@ -36,6 +38,14 @@ TbsSkinExPanel& MakePanel(TSkinForm& form, const std::string& name) {
   panel.SetBounds((kLayerWidth - kWidth) / 2, (kLayerHeight - kHeight) / 2, kWidth, kHeight);
   panel.SetVisible(false);
   return panel;
+}
+
+// The form hands the labels the holder's font, black as on a desktop window; on the skin's dark
+// face they keep its size and style but take the skin's text colour.
+void ShowOnSkin(TbsSkinStdLabel& label) {
+  TFont font = label.Font();
+  font.Color = ColorToColor32(kWindowText);
+  label.SetFont(font);
 }
 
 fs::path HomeFolder() {
@@ -134,6 +144,7 @@ void TbsSkinSmallPrintDialog::Execute(const TRichDocument& document, const std::
   FileLabel.SetCaption(Texts.FileName);
   PrintButton.SetCaption(Texts.Print);
   CancelButton.SetCaption(Texts.Cancel);
+  for (TbsSkinStdLabel* label : {&PrinterLabel, &FileLabel, &Message}) ShowOnSkin(*label);
   if (FileName.Text().empty()) FileName.SetText("~/" + title + ".pdf");
 
   const std::optional<std::vector<TPrinter>> printers = PrintService().Printers();

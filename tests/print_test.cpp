@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -233,6 +235,43 @@ TEST_F(PrintDialogTest, ListsWhatTheServiceOffers) {
     Dialog->Close();
     EXPECT_TRUE(Blocked->Enabled());
     EXPECT_FALSE(Dialog->Showing());
+  }
+}
+
+// WCAG's contrast ratio of two opaque colours.
+double ContrastRatio(TColor32 a, TColor32 b) {
+  const auto luminance = [](TColor32 c) {
+    const auto linear = [](std::uint8_t v) {
+      const double s = v / 255.0;
+      return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(RedOf(c)) + 0.7152 * linear(GreenOf(c)) + 0.0722 * linear(BlueOf(c));
+  };
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The window gives every label the holder's font, black as a desktop's window text; the
+// dialog's texts keep its face and size yet stand out on the skin's dark face.
+TEST_F(PrintDialogTest, TextsInTheHoldersFontStayReadable) {
+  Open();
+  TFont holder;
+  holder.Bold = true;
+  holder.Height = 13;
+  const auto labels = {&Dialog->PrinterLabel, &Dialog->FileLabel, &Dialog->Message};
+  for (TbsSkinStdLabel* label : labels) {
+    label->SetUseSkinFont(false);
+    label->SetFont(holder);
+  }
+  Open();
+  const TColor32 face = ColorToColor32(-0x7FFFFFF1);  // the system's button face
+  for (TbsSkinStdLabel* label : labels) {
+    SCOPED_TRACE(label->Name());
+    const TFont drawn = label->DrawFont();
+    EXPECT_EQ(drawn.Name, holder.Name);
+    EXPECT_EQ(drawn.Height, holder.Height);
+    EXPECT_TRUE(drawn.Bold);
+    EXPECT_GE(ContrastRatio(drawn.Color, face), 4.5);
   }
 }
 
