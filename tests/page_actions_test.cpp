@@ -3,6 +3,7 @@
 // the name entry, the information, assistance and quit pages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -331,7 +332,7 @@ class PagesShippedTest : public PagesTest {
  public:
   static void SetUpTestSuite() {
     PagePanelTest::SetUpTestSuite();
-    for (const char* script : {"2.txt", "2-L1.txt", "10.txt", "10-L1.txt"}) {
+    for (const char* script : {"1.txt", "1-L1.txt", "2.txt", "2-L1.txt", "10.txt", "10-L1.txt"}) {
       std::filesystem::copy_file(std::filesystem::path(TESSALINE_DATA_FOLDER) / "Menu" / script,
                                  Folder() / "Menu" / script,
                                  std::filesystem::copy_options::overwrite_existing);
@@ -362,5 +363,49 @@ TEST_F(PagesShippedTest, NewGameAndOptionsPagesWork) {
     Press(1);
     EXPECT_EQ(Game.BoardName, language == 0 ? "Teak" : "Sand");
     EXPECT_EQ(Game.TileStyle, language == 0 ? 1 : 2);
+  }
+}
+
+// The widest line of a label's caption in its font.
+int WidestLine(const TbsSkinStdLabel& label) {
+  TStringList lines;
+  lines.SetText(label.Caption());
+  int widest = 0;
+  for (const std::string& line : lines.Lines) {
+    widest = std::max(widest, TextWidth(label.DrawFont(), line));
+  }
+  return widest;
+}
+
+// What the start actions write into the shipped main and new-game pages fits their labels in
+// both languages, with and without a record. Each line of the summary shows one setting, so every
+// variant once, each with one of the kinds of help in turn, gives every line its every value.
+TEST_F(PagesShippedTest, SummariesFitTheirLabels) {
+  for (const std::uint8_t language : {0, 1}) {
+    LanguageNumber = language;
+    LoadTexts(false);
+    for (std::uint8_t variant = 0; variant < kVariants; ++variant) {
+      for (const bool held : {false, true}) {
+        const int assist = variant % kAssistModes;
+        SCOPED_TRACE("language " + std::to_string(language) + " variant " +
+                     std::to_string(variant) + " help " + std::to_string(assist) +
+                     (held ? " with a record" : ""));
+        std::filesystem::remove_all(Folder() / "HiScore");
+        if (held) WriteRecord("Traditional", variant, assist, 65535, "Alexandra Smith");
+        Game.VariantCode = variant;
+        ApplyVariant();
+        Game.ShowPlayableTiles = assist == 2;
+        Game.ShowFreeTiles = assist == 1;
+        ApplyAssistMode();
+        LoadRecords("Traditional", true);
+        Open(1);
+        EXPECT_LE(WidestLine(P().Label3), P().Label3.Width()) << P().Label3.Caption();
+        // The new-game page shows the record alone, under the tile count.
+        if (variant == 0) {
+          Open(2);
+          EXPECT_LE(WidestLine(P().Label5), P().Label5.Width()) << P().Label5.Caption();
+        }
+      }
+    }
   }
 }
