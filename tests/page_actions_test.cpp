@@ -332,7 +332,8 @@ class PagesShippedTest : public PagesTest {
  public:
   static void SetUpTestSuite() {
     PagePanelTest::SetUpTestSuite();
-    for (const char* script : {"1.txt", "1-L1.txt", "2.txt", "2-L1.txt", "10.txt", "10-L1.txt"}) {
+    for (const char* script :
+         {"1.txt", "1-L1.txt", "2.txt", "2-L1.txt", "10.txt", "10-L1.txt", "11.txt", "11-L1.txt"}) {
       std::filesystem::copy_file(std::filesystem::path(TESSALINE_DATA_FOLDER) / "Menu" / script,
                                  Folder() / "Menu" / script,
                                  std::filesystem::copy_options::overwrite_existing);
@@ -366,24 +367,26 @@ TEST_F(PagesShippedTest, NewGameAndOptionsPagesWork) {
   }
 }
 
-// The widest line of a label's caption in its font.
-int WidestLine(const TbsSkinStdLabel& label) {
+// The label's caption, line by line in its font, inside the label.
+void ExpectFits(const TbsSkinStdLabel& label) {
   TStringList lines;
   lines.SetText(label.Caption());
-  int widest = 0;
   for (const std::string& line : lines.Lines) {
-    widest = std::max(widest, TextWidth(label.DrawFont(), line));
+    EXPECT_LE(TextWidth(label.DrawFont(), line), label.Width()) << line;
   }
-  return widest;
+  EXPECT_LE(lines.Count() * LineHeight(label.DrawFont()), label.Height()) << label.Caption();
 }
 
-// What the start actions write into the shipped main and new-game pages fits their labels in
-// both languages, with and without a record. Each line of the summary shows one setting, so every
-// variant once, each with one of the kinds of help in turn, gives every line its every value.
-TEST_F(PagesShippedTest, SummariesFitTheirLabels) {
+// What the start actions write into the shipped pages fits their labels in both languages: the
+// information text, and the summaries of the main and new-game pages with and without a record.
+// Each line of a summary shows one setting, so every variant once, each with one of the kinds of
+// help in turn, gives every line its every value.
+TEST_F(PagesShippedTest, WhatTheStartActionsWriteFitsTheLabels) {
   for (const std::uint8_t language : {0, 1}) {
     LanguageNumber = language;
     LoadTexts(false);
+    Open(11);
+    ExpectFits(P().Label1);
     for (std::uint8_t variant = 0; variant < kVariants; ++variant) {
       for (const bool held : {false, true}) {
         const int assist = variant % kAssistModes;
@@ -399,11 +402,11 @@ TEST_F(PagesShippedTest, SummariesFitTheirLabels) {
         ApplyAssistMode();
         LoadRecords("Traditional", true);
         Open(1);
-        EXPECT_LE(WidestLine(P().Label3), P().Label3.Width()) << P().Label3.Caption();
+        ExpectFits(P().Label3);
         // The new-game page shows the record alone, under the tile count.
         if (variant == 0) {
           Open(2);
-          EXPECT_LE(WidestLine(P().Label5), P().Label5.Width()) << P().Label5.Caption();
+          ExpectFits(P().Label5);
         }
       }
     }
