@@ -32,7 +32,6 @@ T& Place(TSkinForm& form, TControl& panel, const std::string& name, TRect r) {
 
 TbsSkinExPanel& MakePanel(TSkinForm& form, const std::string& name) {
   TbsSkinExPanel& panel = form.Create<TbsSkinExPanel>(name, nullptr);
-  panel.SetCaption("Print setup");
   panel.SetDefaultCaptionHeight(kCaptionBar);
   panel.SetShowCloseButton(true);
   panel.SetBounds((kLayerWidth - kWidth) / 2, (kLayerHeight - kHeight) / 2, kWidth, kHeight);
@@ -83,6 +82,7 @@ class TJobFile {
 
 TPrintDialogTexts GermanPrintDialogTexts() {
   TPrintDialogTexts t;
+  t.Title = "Druckeinrichtung";
   t.Printer = "Drucker:";
   t.PdfFile = "PDF-Datei";
   t.Default = " (Standard)";
@@ -140,6 +140,7 @@ void TbsSkinSmallPrintDialog::Execute(const TRichDocument& document, const std::
   FTitle = title;
   FDefaultFamily = defaultFamily;
   FReplaceConfirmed.clear();
+  Panel.SetCaption(Texts.Title);
   PrinterLabel.SetCaption(Texts.Printer);
   FileLabel.SetCaption(Texts.FileName);
   PrintButton.SetCaption(Texts.Print);

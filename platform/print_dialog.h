@@ -11,6 +11,7 @@
 
 // Windows-1252, as every text the controls show.
 struct TPrintDialogTexts {
+  std::string Title = "Print setup";
   std::string Printer = "Printer:";
   std::string PdfFile = "PDF file";
   std::string Default = " (default)";

@@ -238,6 +238,21 @@ TEST_F(PrintDialogTest, ListsWhatTheServiceOffers) {
   }
 }
 
+TEST_F(PrintDialogTest, SpeaksTheLanguageOfItsTexts) {
+  Dialog.emplace(Form, "PrintDialog1");
+  Dialog->Texts = GermanPrintDialogTexts();
+  Service.Offered = std::nullopt;
+  Open();
+  const TPrintDialogTexts& texts = Dialog->Texts;
+  EXPECT_EQ(Dialog->Panel.Caption(), "Druckeinrichtung");
+  EXPECT_EQ(Dialog->PrinterLabel.Caption(), texts.Printer);
+  EXPECT_EQ(Dialog->FileLabel.Caption(), texts.FileName);
+  EXPECT_EQ(Dialog->PrintButton.Caption(), "Drucken");
+  EXPECT_EQ(Dialog->CancelButton.Caption(), "Abbrechen");
+  EXPECT_EQ(Dialog->Printers.Items.Lines(), std::vector<std::string>{"PDF-Datei"});
+  EXPECT_EQ(Dialog->Message.Caption(), texts.NoService);
+}
+
 // WCAG's contrast ratio of two opaque colours.
 double ContrastRatio(TColor32 a, TColor32 b) {
   const auto luminance = [](TColor32 c) {
