@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 #include "platform/cp1252.h"
 #include "platform/errors.h"
@@ -39,12 +40,12 @@ TbsSkinExPanel& MakePanel(TSkinForm& form, const std::string& name) {
   return panel;
 }
 
-// The form hands the labels the holder's font, black as on a desktop window; on the skin's dark
-// face they keep its size and style but take the skin's text colour.
-void ShowOnSkin(TbsSkinStdLabel& label) {
-  TFont font = label.Font();
+// The form hands the labels and the list the holder's font, black as on a desktop window; on the
+// skin's dark face they keep its size and style but take the skin's text colour.
+void ShowOnSkin(TControl& control) {
+  TFont font = control.Font();
   font.Color = ColorToColor32(kWindowText);
-  label.SetFont(font);
+  control.SetFont(font);
 }
 
 fs::path HomeFolder() {
@@ -145,7 +146,8 @@ void TbsSkinSmallPrintDialog::Execute(const TRichDocument& document, const std::
   FileLabel.SetCaption(Texts.FileName);
   PrintButton.SetCaption(Texts.Print);
   CancelButton.SetCaption(Texts.Cancel);
-  for (TbsSkinStdLabel* label : {&PrinterLabel, &FileLabel, &Message}) ShowOnSkin(*label);
+  const std::initializer_list<TControl*> texts = {&PrinterLabel, &Printers, &FileLabel, &Message};
+  for (TControl* text : texts) ShowOnSkin(*text);
   if (FileName.Text().empty()) FileName.SetText("~/" + title + ".pdf");
 
   const std::optional<std::vector<TPrinter>> printers = PrintService().Printers();

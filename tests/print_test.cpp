@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -266,23 +267,25 @@ double ContrastRatio(TColor32 a, TColor32 b) {
   return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-// The window gives every label the holder's font, black as a desktop's window text; the
-// dialog's texts keep its face and size yet stand out on the skin's dark face.
+// The window gives every label and list the holder's font, black as a desktop's window text;
+// the dialog's texts keep its face and size yet stand out on the skin's dark face.
 TEST_F(PrintDialogTest, TextsInTheHoldersFontStayReadable) {
+  Service.Offered = std::vector<TPrinter>{{"Office", true}, {"Kitchen", false}};
   Open();
   TFont holder;
   holder.Bold = true;
   holder.Height = 13;
-  const auto labels = {&Dialog->PrinterLabel, &Dialog->FileLabel, &Dialog->Message};
-  for (TbsSkinStdLabel* label : labels) {
-    label->SetUseSkinFont(false);
-    label->SetFont(holder);
+  const std::initializer_list<TControl*> texts = {&Dialog->PrinterLabel, &Dialog->Printers,
+                                                  &Dialog->FileLabel, &Dialog->Message};
+  for (TControl* text : texts) {
+    text->SetUseSkinFont(false);
+    text->SetFont(holder);
   }
   Open();
   const TColor32 face = ColorToColor32(-0x7FFFFFF1);  // the system's button face
-  for (TbsSkinStdLabel* label : labels) {
-    SCOPED_TRACE(label->Name());
-    const TFont drawn = label->DrawFont();
+  for (TControl* text : texts) {
+    SCOPED_TRACE(text->Name());
+    const TFont drawn = text->DrawFont();
     EXPECT_EQ(drawn.Name, holder.Name);
     EXPECT_EQ(drawn.Height, holder.Height);
     EXPECT_TRUE(drawn.Bold);
