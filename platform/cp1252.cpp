@@ -70,6 +70,19 @@ std::optional<std::string> Utf8ToCp1252(std::string_view text) {
   return out;
 }
 
+std::string Utf8ToCp1252Each(std::string_view text, std::string_view missing) {
+  std::string out;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    const auto lead = static_cast<unsigned char>(text[pos]);
+    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    const std::optional<std::string> byte = Utf8ToCp1252(text.substr(pos, length));
+    out += byte ? std::string_view(*byte) : missing;
+    pos += length;
+  }
+  return out;
+}
+
 char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 std::string AsciiUpperCase(std::string_view text) {

@@ -11,6 +11,9 @@ std::string Cp1252ToUtf8(std::string_view text);
 
 // nullopt when the text is not valid UTF-8 or holds a character Windows-1252 cannot store.
 std::optional<std::string> Utf8ToCp1252(std::string_view text);
+// Character by character: each one the code page cannot store, and each broken sequence, becomes
+// `missing` (which may be empty).
+std::string Utf8ToCp1252Each(std::string_view text, std::string_view missing);
 
 char AsciiUpper(char c);
 std::string AsciiUpperCase(std::string_view text);

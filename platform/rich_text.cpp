@@ -710,18 +710,7 @@ class TParagraphLayout {
 
 }  // namespace
 
-std::string ToCp1252Lossy(std::string_view utf8) {
-  std::string out;
-  std::size_t pos = 0;
-  while (pos < utf8.size()) {
-    const auto lead = static_cast<unsigned char>(utf8[pos]);
-    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-    const std::optional<std::string> byte = Utf8ToCp1252(utf8.substr(pos, length));
-    out += byte ? *byte : "?";
-    pos += length;
-  }
-  return out;
-}
+std::string ToCp1252Lossy(std::string_view utf8) { return Utf8ToCp1252Each(utf8, "?"); }
 
 TRichLayout LayoutRichText(const TRichDocument& document, int width, const TFont& defaultFont) {
   TRichLayout layout;

@@ -40,19 +40,6 @@ constexpr TKeyCode kKeyCodes[] = {
     {0xE4 /* a umlaut */, vkOem7}, {SDLK_LESS, vkOem102},
 };
 
-// The UTF-8 text with every character Windows-1252 cannot hold left out.
-std::string TypedCp1252(std::string_view utf8) {
-  std::string out;
-  std::size_t i = 0;
-  while (i < utf8.size()) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    if (auto converted = Utf8ToCp1252(utf8.substr(i, length))) out += *converted;
-    i += length;
-  }
-  return out;
-}
-
 std::optional<TMouseButton> ButtonOf(Uint8 button) {
   switch (button) {
     case SDL_BUTTON_LEFT: return TMouseButton::mbLeft;
@@ -140,7 +127,8 @@ std::optional<TAppEvent> TranslateEvent(const SDL_Event& event, const TRect& sce
     case SDL_TEXTINPUT: {
       auto typed = InputOf(TextInputEvent(event.text.text));
       typed->Input.Time = event.text.timestamp;
-      typed->TextCp1252 = TypedCp1252(event.text.text);
+      // Characters Windows-1252 cannot hold are left out.
+      typed->TextCp1252 = Utf8ToCp1252Each(event.text.text, "");
       return typed;
     }
     case SDL_WINDOWEVENT: return TranslateWindowEvent(event.window);

@@ -170,19 +170,6 @@ std::string Cut(std::string text, int count) {
   return text;
 }
 
-// Typed text as Windows-1252; characters that code page cannot store are dropped.
-std::string TypedCp1252(std::string_view utf8) {
-  std::string out;
-  std::size_t i = 0;
-  while (i < utf8.size()) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    if (auto converted = Utf8ToCp1252(utf8.substr(i, length))) out += *converted;
-    i += length;
-  }
-  return out;
-}
-
 }  // namespace
 
 // ---- Input records.
@@ -1525,7 +1512,8 @@ bool TSkinForm::MouseWheel(const TInputEvent& event) {
 }
 
 void TSkinForm::TextInput(std::string_view utf8) {
-  const std::string typed = TypedCp1252(utf8);
+  // Characters Windows-1252 cannot store are dropped.
+  const std::string typed = Utf8ToCp1252Each(utf8, "");
   if (!typed.empty()) FFocused->TextInput(typed);
 }
 

@@ -117,6 +117,23 @@ TEST(Cp1252, ConvertsBothWaysAndRefusesWhatItCannotHold) {
   EXPECT_FALSE(AsciiEqualNoCase("\xE4", "\xC4"));  // accented letters keep their case
 }
 
+TEST(Cp1252, ConvertsCharacterByCharacterStandingInForWhatItCannotHold) {
+  const struct {
+    const char* utf8;
+    const char* missing;
+    std::string cp1252;
+  } cases[] = {
+      {"M\xC3\xBCller \xE2\x82\xAC", "?", "M\xFCller \x80"},  // ü and the euro sign
+      {"a\xE2\x9C\x93" "b", "?", "a?b"},                        // a check mark has no byte
+      {"a\xE2\x9C\x93" "b", "", "ab"},
+      {"\xF0\x9F\x98\x80!", "?", "?!"},                         // one stand-in per emoji
+      {"ok\xC3", "?", "ok?"},                                     // a cut sequence
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Utf8ToCp1252Each(c.utf8, c.missing), c.cp1252) << c.utf8 << " / " << c.missing;
+  }
+}
+
 TEST(RandomGenerator, IsTheSeededLinearCongruentialGenerator) {
   SetRandomSeed(0);
   // state 1 after one step: 1 * 100 >> 32 is 0; the next state is 134775814.
