@@ -293,6 +293,27 @@ TEST_F(PrintDialogTest, TextsInTheHoldersFontStayReadable) {
   }
 }
 
+// Every message of either language stands in the message line's two rows, in the holder's font
+// that the window gives the dialog.
+TEST_F(PrintDialogTest, MessagesFitTheirLine) {
+  Open();
+  TFont holder;
+  holder.Bold = true;
+  holder.Height = 13;
+  Dialog->Message.SetUseSkinFont(false);
+  Dialog->Message.SetFont(holder);
+  for (const TPrintDialogTexts& texts : {TPrintDialogTexts{}, GermanPrintDialogTexts()}) {
+    for (const std::string& text :
+         {texts.NoService, texts.NoPrinter, texts.NoName, texts.IsFolder, texts.Replace}) {
+      Dialog->Message.SetCaption(text);
+      const auto lines = Dialog->Message.Layout();
+      EXPECT_LE(static_cast<int>(lines.size()) * LineHeight(Dialog->Message.DrawFont()),
+                Dialog->Message.Height())
+          << text;
+    }
+  }
+}
+
 TEST_F(PrintDialogTest, PrintsOneJobTitledWithTheCaption) {
   Service.Offered = std::vector<TPrinter>{{"Office", false}, {"Kitchen_Laser", true}};
   Open();
