@@ -9,6 +9,7 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -807,6 +808,28 @@ TEST_F(MenuShippedPages, EveryControlFitsAndHasHelp) {
         EXPECT_LE(TextWidth(Panel->Label1.DrawFont(), "Alexandra Smith_"), Panel->Label1.Width());
       }
     }
+  }
+}
+
+// The buttons lead from the start pages (the main menu and the name entry) to every page.
+TEST_F(MenuShippedPages, EveryPageIsReachedByButtons) {
+  for (const std::uint8_t language : {0, 1}) {
+    LanguageNumber = language;
+    std::set<int> reached{1, 98};
+    std::vector<int> open{1, 98};
+    while (!open.empty()) {
+      const int page = open.back();
+      open.pop_back();
+      Build(static_cast<std::uint8_t>(page));
+      for (const TbsSkinButton* b : {&Panel->Button1, &Panel->Button2, &Panel->Button3,
+                                     &Panel->Button4, &Panel->Button5, &Panel->Button6}) {
+        const int target = b->Tag / 100;
+        if (b->Visible() && target != 0 && reached.insert(target).second) open.push_back(target);
+      }
+    }
+    std::set<int> shipped;
+    for (const ShippedPage& page : kShippedPages) shipped.insert(page.number);
+    EXPECT_EQ(reached, shipped) << "language " << int(language);
   }
 }
 
