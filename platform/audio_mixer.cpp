@@ -65,6 +65,7 @@ class TMixerBackend final : public TAudioBackend {
     if (!open_) return 0;
     Mix_Chunk* chunk = Mix_LoadWAV_RW(ReadOnly(data, size), 1);
     if (chunk == nullptr) return 0;
+    TrimToSound(*chunk);
     const TAudioHandle handle = NewHandle();
     samples_[handle] = {chunk, false};
     return handle;
@@ -165,6 +166,14 @@ class TMixerBackend final : public TAudioBackend {
 
   static SDL_RWops* ReadOnly(const std::uint8_t* data, std::size_t size) {
     return SDL_RWFromConstMem(data, Checked<int>(size, "sound data size"));
+  }
+
+  // The mixer keeps the whole working buffer of the format conversion, up to eight times the
+  // converted sound; only the sound itself is worth keeping.
+  static void TrimToSound(Mix_Chunk& chunk) {
+    if (chunk.allocated == 0 || chunk.alen == 0) return;
+    if (void* trimmed = SDL_realloc(chunk.abuf, chunk.alen))
+      chunk.abuf = static_cast<Uint8*>(trimmed);
   }
 
   TAudioHandle NewHandle() { return nextHandle_ = CheckedAdd(nextHandle_, 1, "sound handle"); }

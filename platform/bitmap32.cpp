@@ -20,7 +20,7 @@ void TBitmap32::SetSize(int width, int height) {
   if (width == FWidth && height == FHeight) return;
   FWidth = width;
   FHeight = height;
-  FPixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+  FPixels = std::vector<TColor32>(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
 }
 
 void TBitmap32::Clear(TColor32 colour) { std::fill(FPixels.begin(), FPixels.end(), colour); }

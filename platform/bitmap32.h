@@ -73,8 +73,11 @@ class TBitmap32 {
   int Height() const { return FHeight; }
   bool Empty() const { return FWidth == 0 || FHeight == 0; }
   TRect BoundsRect() const { return {0, 0, FWidth, FHeight}; }
+  // The memory the pixels hold.
+  std::size_t PixelBytes() const { return FPixels.capacity() * sizeof(TColor32); }
 
-  // A changed size gives fresh pixels, all 0 (transparent black); the same size keeps them.
+  // A changed size gives fresh pixels, all 0 (transparent black), and keeps no memory beyond
+  // them: SetSize(0, 0) gives all of it back. The same size keeps the pixels.
   // ERangeError for a negative or absurd size.
   void SetSize(int width, int height);
   void Clear(TColor32 colour = clBlack32);

@@ -34,6 +34,9 @@ void PutAtSceneArea(TBitmap32& bitmap) {
            dmOpaque);
 }
 
+// Scratch gives back a scene's worth of pixels; the tile redraws need only a tile's worth.
+void ReleaseScratch() { Scratch->SetSize(0, 0); }
+
 void DrawAllowances() {
   DrawShuffleIndicators();
   DrawHintIndicators();
@@ -45,6 +48,7 @@ void ConcealPlayArea() {
   DrawBoardConcealed(*Scratch, -PlayArea.Left, -PlayArea.Top, kPlainPlate.X, kPlainPlate.Y);
   DrawCell(SceneBitmap, {PlayArea.Left, PlayArea.Top}, *Scratch, Scratch->BoundsRect(), 255,
            dmOpaque);
+  ReleaseScratch();
 }
 
 void DrawGlyph(TBitmap32& target, const TRect& glyph, TPoint at, std::uint8_t opacity = 255) {
@@ -121,6 +125,7 @@ void DimSceneArea(std::uint8_t opacity) {
 void PrepareNewBoardScene() {
   SnapshotBoard(*Scratch);
   PutAtSceneArea(*Scratch);
+  ReleaseScratch();
   DimSceneArea(255);
   DrawAllowances();
   DrawLevelIndicator();
@@ -145,6 +150,11 @@ void IntroStep() {
   DrawLevelIndicator();
   // The score and the game's clock start afresh in every intro frame, after the counters.
   RunIntroTimeline();
+}
+
+void ReleaseTransitionSnapshots() {
+  BoardSnapshot->SetSize(0, 0);
+  CoverSnapshot->SetSize(0, 0);
 }
 
 void PrepareReshuffleScene() {

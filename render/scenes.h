@@ -29,6 +29,10 @@ void PrepareNewBoardScene();
 // One frame of the new-game intro (ModeNewBoard), with the rules' intro timeline.
 void IntroStep();
 
+// Gives back the snapshots the intro and the reshuffle draw from; each transition takes new ones
+// before it starts.
+void ReleaseTransitionSnapshots();
+
 // The snapshots of the board before a reshuffle; the tile views show plain plates.
 void PrepareReshuffleScene();
 // The redistributed board into BoardSnapshot, and the counters.

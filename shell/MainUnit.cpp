@@ -103,7 +103,6 @@ void RedrawPanelAfterPause() {
 
 TMainForm::TMainForm(TAppWindow& window, const TTimeSource& clock)
     : Menu(Controls), PrintDialog1(Controls, "PrintDialog1"), HiTimer(clock), FWindow(window) {
-  FLayer.SetSize(kSceneWidth, kSceneHeight);
   FormCreate();
 }
 
@@ -227,6 +226,8 @@ void TMainForm::FrameLoop() {
     case ModeGameOver: GameOverStep(); break;
     default: break;
   }
+  if (Game.ScreenMode != ModeNewBoard && Game.ScreenMode != ModeReshuffling)
+    ReleaseTransitionSnapshots();
   NameCaretStep();
   PresentScene();
   HiTimer.Tick();
@@ -292,8 +293,15 @@ void TMainForm::NameCaretStep() {
 void TMainForm::PresentScene() {
   Controls.Idle(TickCount());
   if (!Menu.MenuPanel.Showing()) {
+    // The menu's two scene-sized layers are only kept while it shows.
+    FLayer.SetSize(0, 0);
+    FPresented.SetSize(0, 0);
     FWindow.Present(SceneBitmap);
     return;
+  }
+  if (FLayer.Empty()) {
+    FLayer.SetSize(kSceneWidth, kSceneHeight);
+    Controls.Invalidate();
   }
   if (Controls.NeedsPaint()) Controls.PaintLayer(FLayer);
   FPresented.SetSize(kSceneWidth, kSceneHeight);

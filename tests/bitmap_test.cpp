@@ -179,6 +179,14 @@ TEST(BitmapSize, SameSizeKeepsPixelsNewSizeStartsTransparentBlack) {
   EXPECT_EQ(b.Pixel(1, 3), 0u);
 }
 
+TEST(BitmapSize, SmallerSizeKeepsNoMoreMemoryThanItsPixels) {
+  TBitmap32 b(64, 64);
+  for (const TPoint size : {TPoint{8, 4}, TPoint{0, 0}, TPoint{3, 5}}) {
+    b.SetSize(size.X, size.Y);
+    EXPECT_EQ(b.PixelBytes(), sizeof(TColor32) * size.X * size.Y) << size.X << " x " << size.Y;
+  }
+}
+
 TEST(BitmapSize, NegativeOrAbsurdSizeIsRefused) {
   TBitmap32 b;
   EXPECT_THROW(b.SetSize(-1, 4), ERangeError);

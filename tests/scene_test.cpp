@@ -109,6 +109,7 @@ TEST_F(SceneTest, PauseScreenConcealsTheBoardAndShowsTheWordsUnlessTheMenuCovers
     EXPECT_EQ(SceneAt({second.X + 15, second.Y + 7}), Glyph(GlyphPause));
     EXPECT_EQ(SceneAt(line), noAnimations ? Glyph(GlyphPauseLine) : BoardColour(line.X, line.Y));
     EXPECT_EQ(SceneAt({1, 1}), kBackground) << "outside the play area";
+    EXPECT_EQ(Scratch->PixelBytes(), 0u) << "no play area's worth of work pixels is kept";
   }
   SceneBitmap.Clear(kBackground);
   DrawPauseScreen(true);

@@ -304,9 +304,11 @@ TEST_F(ShellMainWindow, IntroFadesInAndEndsIntoPlay) {
   // A frame's step sees the clock as the frames before it left it.
   Frames(46, 20);  // the last step saw 900 ms: d = 300
   EXPECT_EQ(Game.ScreenMode, ModeNewBoard);
+  EXPECT_FALSE(BoardSnapshot->Empty());
   Frame(20);  // 920 ms: d = 306
   EXPECT_EQ(Game.ScreenMode, ModePlaying);
   EXPECT_EQ(Game.GameStartedAt, Game.GameClock - 20);
+  EXPECT_TRUE(BoardSnapshot->Empty()) << "play keeps no snapshot of the intro";
 }
 
 TEST_F(ShellMainWindow, ClickOnAFreeTileSelectsItAndShowsIt) {
@@ -413,6 +415,12 @@ TEST_F(ShellMainWindow, EscapeOpensTheMenuOverThePausedGameAndClosesIt) {
   EXPECT_FALSE(MenuOpen);
   EXPECT_FALSE(form_->Menu.MenuPanel.Visible());
   EXPECT_EQ(Game.ScreenMode, ModePlaying);
+  // Opened again after frames without it, the menu shows as it did the first time.
+  Frame();
+  Key(vkEscape);
+  Frame();
+  EXPECT_EQ(window_->Screenshot().Pixel(fitted.Left + x, fitted.Top + y),
+            shown.Pixel(fitted.Left + x, fitted.Top + y));
 }
 
 TEST_F(ShellMainWindow, MenuOpenedOverAPauseKeepsThePause) {
