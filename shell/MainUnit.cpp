@@ -120,7 +120,7 @@ void TMainForm::ConnectHooks() {
     if (tileSet) LoadTileSet(Game.TileSetName);
     LoadBoard(Game.BoardName);
   };
-  Hooks.ClearPressedButton = [] { ButtonPressed = ClickTaken = false; };
+  Hooks.ClearPressedButton = [] { ButtonPressed = ClickTaken = PressUnseen = ReleaseDue = false; };
   // The menus' preview box takes the size of the tile set's preview background.
   SizePreviewBox = [](int width, int height) { Image1.SetSize(width, height); };
   Hooks.ReportError = [](const std::string& message) {
@@ -226,6 +226,11 @@ void TMainForm::FrameLoop() {
     case ModeNewBoard: IntroStep(); break;
     case ModeGameOver: GameOverStep(); break;
     default: break;
+  }
+  PressUnseen = false;
+  if (ReleaseDue) {
+    ReleaseDue = false;
+    ButtonPressed = ClickTaken = false;
   }
   NameCaretStep();
   PresentScene();
@@ -353,7 +358,8 @@ void TMainForm::SceneMouseMove(int x, int y) {
 }
 
 void TMainForm::SceneMouseDown() {
-  ButtonPressed = true;
+  ButtonPressed = PressUnseen = true;
+  ReleaseDue = false;
   if (Game.ScreenMode == ModePlaying && Game.HoverTile != 0) {
     ClickTile();
   } else if (Game.ScreenMode == ModeGameOver && Game.GameEndedAt == kEndPromptShown &&
@@ -362,7 +368,13 @@ void TMainForm::SceneMouseDown() {
   }
 }
 
-void TMainForm::SceneMouseUp() { ButtonPressed = ClickTaken = false; }
+void TMainForm::SceneMouseUp() {
+  if (PressUnseen) {
+    ReleaseDue = true;
+    return;
+  }
+  ButtonPressed = ClickTaken = false;
+}
 
 bool TMainForm::PauseAllowed() const {
   const std::uint8_t mode = Game.ScreenMode;

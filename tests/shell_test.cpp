@@ -168,7 +168,7 @@ class ShellMainWindow : public ::testing::Test {
     Panel = TPanelState{};
     Drawing = TDrawingState{};
     HoveredButton = 0;
-    ButtonPressed = ClickTaken = InfoKeyHeld = false;
+    ButtonPressed = ClickTaken = InfoKeyHeld = PressUnseen = ReleaseDue = false;
     MenuOpen = MenuOpenedWhilePaused = false;
     LanguageNumber = 0;
     FullScreen = false;
@@ -317,8 +317,8 @@ TEST_F(ShellMainWindow, ClickOnAFreeTileSelectsItAndShowsIt) {
   EXPECT_EQ(Game.Selection.First, tile);
   EXPECT_TRUE(ButtonPressed);
   Send(MouseUpEvent(at.X, at.Y));
-  EXPECT_FALSE(ButtonPressed);
   Frame();
+  EXPECT_FALSE(ButtonPressed);
   EXPECT_EQ(Panel.SlotShownA, tile);
 }
 
@@ -461,6 +461,27 @@ TEST_F(ShellMainWindow, ButtonBarTakesOnePressPerButtonAndRefusesWhatTheModeForb
   EXPECT_EQ(Game.ScreenMode, ModeGameOver);
   EXPECT_FALSE(ButtonPressed);
   EXPECT_FALSE(ClickTaken);
+}
+
+// A click whose press and release both arrive between two frames still presses the button, once,
+// and is released by that frame.
+TEST_F(ShellMainWindow, AQuickClickBetweenFramesPressesAButtonOnce) {
+  const TPoint pause = ButtonCorner(4);
+  MoveTo(pause);
+  Frame();
+  Send(MouseDownEvent(pause.X, pause.Y));
+  Send(MouseUpEvent(pause.X, pause.Y));
+  Frame();
+  EXPECT_EQ(Game.ScreenMode, ModePaused);
+  EXPECT_FALSE(ButtonPressed);
+  Frame();
+  EXPECT_EQ(Game.ScreenMode, ModePaused);
+  // A release after a frame has seen the press takes effect at once.
+  Send(MouseDownEvent(pause.X, pause.Y));
+  Frame();
+  EXPECT_EQ(Game.ScreenMode, ModePlaying);
+  Send(MouseUpEvent(pause.X, pause.Y));
+  EXPECT_FALSE(ButtonPressed);
 }
 
 TEST_F(ShellMainWindow, EndScreenTakesAClickOnlyAfterItsPrompt) {
