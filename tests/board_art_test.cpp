@@ -333,6 +333,31 @@ TEST_F(BoardArtTest, EveryLayoutFitsThePlayAreaWithEveryTileSet) {
   }
 }
 
+// The menus' miniature of every layout, every layer's shift and the second pass included, inside
+// the tile set's preview box: the preview box shows a layout's whole shape.
+TEST_F(BoardArtTest, EveryLayoutPreviewFitsThePreviewBoxWithEveryTileSet) {
+  const std::vector<std::string> layouts = Names("LAYOUTS", ".lyb");
+  for (const std::string& tileSet : TileSets) {
+    LoadTileSet(tileSet);
+    const TRect preview{0, 0, PreviewBack->Width(), PreviewBack->Height()};
+    for (const std::string& layout : layouts) {
+      LoadLayout(layout);
+      TRect box{32767, 32767, -32768, -32768};
+      for (int i = 1; i <= Game.TileCount; ++i) {
+        const TTile& t = Game.Tiles[static_cast<std::size_t>(i)];
+        const int x = t.X * (MiniStepX / 2) + MiniOriginX + t.Layer * MiniLayerShift;
+        const int y = t.Y * (MiniStepY / 2) + MiniOriginY - t.Layer * MiniLayerShift;
+        box = {std::min({box.Left, x, x + MiniTopDX + MiniTopInset}),
+               std::min({box.Top, y, y + MiniTopDY}),
+               std::max({box.Right, x + MiniW, x + MiniTopDX + MiniW}),
+               std::max({box.Bottom, y + MiniH, y + MiniTopDY + MiniH + MiniTopExtra})};
+      }
+      EXPECT_TRUE(Inside(box, preview))
+          << layout << " with " << tileSet << ": " << Text(box) << " outside " << Text(preview);
+    }
+  }
+}
+
 struct PictureCase {
   std::string File;
   int MinWidth, MinHeight;

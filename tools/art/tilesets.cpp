@@ -18,9 +18,11 @@ constexpr int kFrameDX = -kFrameLeft, kFrameDY = -kFrameTop;
 // The mini tile lies in the unused face cell (8, 4).
 constexpr int kMiniX = 8 * kFaceW, kMiniY = 4 * kFaceH;
 // The preview box of the menus (Graphics\Preview.Q7G) is 260 x 194. The layout preview in it:
-// tiles 12 x 16 apart, layers 2 px up and right, the largest layouts centred.
+// tiles 12 x 16 apart, layers 2 px up and right, the largest layouts centred. A tile spans two
+// grid columns and two rows, and the game steps a column by half of the step value, so the step
+// value is the distance of two neighbouring tiles.
 constexpr int kPreviewW = 260, kPreviewH = 194;
-constexpr int kMiniStepX = 2 * (kMiniW - kMiniWall), kMiniStepY = 2 * (kMiniH - kMiniWall);
+constexpr int kMiniStepX = kMiniW - kMiniWall, kMiniStepY = kMiniH - kMiniWall;
 constexpr int kMiniLayerShift = 2, kMiniOriginX = 22, kMiniOriginY = 28;
 // The tile-set preview fills the box: three rows of three tiles, the hover highlight (drawn at
 // 110, 71) falling on the middle one.
