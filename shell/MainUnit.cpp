@@ -99,6 +99,15 @@ void RedrawPanelAfterPause() {
   DrawTileViews();
 }
 
+// A paused game behind the menu, drawn again after the options changed its board, tile set or
+// language: the panel speaks the new language before the menu closes.
+void RedrawPausedScene() {
+  if (Game.ScreenMode != ModePaused) return;
+  Panel.SlotShownA = Panel.SlotShownB = -1;
+  RedrawPanelAfterPause();
+  DrawPauseScreen(MenuOpen);
+}
+
 }  // namespace
 
 TMainForm::TMainForm(TAppWindow& window, const TTimeSource& clock)
@@ -133,6 +142,7 @@ void TMainForm::ConnectHooks() {
   PageHooks.ResumeSound = ResumeGameSound;
   PageHooks.ShutDown = [this] { ShutDown(); };
   PageHooks.ApplyCursor = [this](std::uint8_t kind) { ApplyCursor(kind); };
+  PageHooks.RedrawScene = RedrawPausedScene;
   // No frame may run while the window's size and border change.
   PageHooks.SwitchFullScreen = [this] {
     FWindow.SetFrameHandler({});

@@ -415,6 +415,30 @@ TEST_F(ShellMainWindow, EscapeOpensTheMenuOverThePausedGameAndClosesIt) {
   EXPECT_EQ(Game.ScreenMode, ModePlaying);
 }
 
+// A board confirmed on the options page shows behind the menu at once, the game still concealed.
+TEST_F(ShellMainWindow, OptionsConfirmedOverAPausedGameRedrawTheSceneBehindTheMenu) {
+  Key(vkEscape);
+  Frame();
+  const TPoint panelEdge{2, 300};
+  const std::uint32_t purple = SceneBitmap.Pixel(panelEdge.X, panelEdge.Y);
+  MenuState.CurrentMenu = 10;
+  BuildMenu(10);
+  TbsSkinListBox& boards = form_->Menu.ListBox2;
+  boards.SetItemIndex(boards.Items.IndexOf("Teak"));
+  ListBox1ListBoxClick(boards);
+  TbsSkinButton* ok = nullptr;
+  for (TbsSkinButton* b : {&form_->Menu.Button1, &form_->Menu.Button2, &form_->Menu.Button3}) {
+    if (b->Caption() == "OK") ok = b;
+  }
+  ASSERT_NE(ok, nullptr);
+  Button1Click(*ok);
+  Frame();
+  ASSERT_EQ(Game.BoardName, "Teak");
+  EXPECT_EQ(Game.ScreenMode, ModePaused);
+  EXPECT_NE(SceneBitmap.Pixel(panelEdge.X, panelEdge.Y), purple);
+  EXPECT_EQ(SceneBitmap.Pixel(panelEdge.X, panelEdge.Y), BoardImage->Pixel(panelEdge.X, panelEdge.Y));
+}
+
 TEST_F(ShellMainWindow, MenuOpenedOverAPauseKeepsThePause) {
   Key('P');
   const std::uint32_t pausedAt = Game.PausedAt;
