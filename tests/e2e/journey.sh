@@ -259,6 +259,8 @@ wide_page 207 360 1.2  # OK
 park
 shot 26-menu-german
 unlike 20-menu 26-menu-german "$menu_buttons" 200
+# Behind the menu the panel already speaks German on the new board.
+unlike 20-menu 26-menu-german 126x600+0+0 20000
 xdotool key Escape
 sleep 1
 park
