@@ -99,8 +99,8 @@ void RedrawPanelAfterPause() {
   DrawTileViews();
 }
 
-// A paused game behind the menu, drawn again after the options changed its board, tile set or
-// language: the panel speaks the new language before the menu closes.
+// A paused game behind the menu drawn anew with its panel: after the options changed its board,
+// tile set or language, and when the menu cut the intro short.
 void RedrawPausedScene() {
   if (Game.ScreenMode != ModePaused) return;
   Panel.SlotShownA = Panel.SlotShownB = -1;
@@ -548,8 +548,11 @@ void TMainForm::ToggleMenu(bool nameEntry) {
     PauseSound();
   } else {
     // Through play into the pause, so that an intro or a reshuffle ends here.
+    const bool intro = Game.ScreenMode == ModeNewBoard;
     Game.ScreenMode = ModePlaying;
     TogglePause();
+    // An intro cut short (the name page of a first start) has not drawn the panel yet.
+    if (intro) RedrawPausedScene();
     HoveredButton = 0;
   }
   DrawButtons();

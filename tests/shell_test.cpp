@@ -707,6 +707,9 @@ TEST_F(ShellMainWindow, AnUnknownPlayerStartsOnTheNameEntryPage) {
   EXPECT_TRUE(MenuOpen);
   EXPECT_EQ(MenuState.CurrentMenu, 98);
   EXPECT_EQ(Game.ScreenMode, ModePaused);
+  // The panel beside the name page shows the game's counters although no intro frame ran.
+  EXPECT_EQ(Panel.ShownTiles, Game.TilesLeft);
+  EXPECT_EQ(Panel.ShownScore, Game.DisplayedScore);
   // Enter with nothing typed makes the default player.
   MenuState.NameEntryEnabled = MenuState.NameEditing = true;
   MenuState.NameBuffer = "  ";
