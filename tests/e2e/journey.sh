@@ -13,7 +13,7 @@ rm -f "$shots"/[0-9][0-9]-*.png
 
 # Screen places: the on-screen buttons from the board's screen layout, the menu controls from
 # their page scripts plus the place of the page's panel (each page's panel is centred).
-shuffle_button=(62 404) hint_button=(62 436) undo_button=(62 468) pause_button=(62 500)
+hint_button=(62 436) undo_button=(62 468) pause_button=(62 500)
 main_page() { click $((163 + $1)) $((112 + $2)) "${3:-0.8}"; }      # page 1
 wide_page() { click $((90 + $1)) $((70 + $2)) "${3:-0.8}"; }        # pages 2 and 10
 quit_page() { click $((200 + $1)) $((179 + $2)) "${3:-0.8}"; }      # page 99
@@ -23,10 +23,17 @@ main_quit() { main_page 381 288; }
 # Regions: the board beside the panel, the tiles counter, the tile-view slots, the menu's buttons.
 board=660x600+140+0 tiles_counter=50x30+64+74 slots=106x76+6+304 menu_buttons=430x60+184+352
 
-# The number of pixels that differ between two shots in a region.
-changed() { differing "$1" "$2" "$3"; }
-same() { [ "$(changed "$@")" -lt "${4:-400}" ] || fail "$1 and $2 differ in $3 ($(changed "$@") pixels)"; }
-unlike() { [ "$(changed "$@")" -gt "${4:-400}" ] || fail "$1 and $2 look alike in $3"; }
+# Two shots alike or unlike in a region: fewer or more differing pixels than the bound.
+same() {
+  local n
+  n=$(differing "$1" "$2" "$3")
+  [ "$n" -lt "${4:-400}" ] || fail "$1 and $2 differ in $3 ($n pixels)"
+}
+unlike() {
+  local n
+  n=$(differing "$1" "$2" "$3")
+  [ "$n" -gt "${4:-400}" ] || fail "$1 and $2 look alike in $3 ($n pixels differ)"
+}
 
 # ---- Finding the hinted pair in the pixels.
 
@@ -71,8 +78,8 @@ changed_tiles() {
 # the hint, or, when that shot already held a hint, what changed between two shots of the pulse.
 # A board without moves reshuffles by itself first, so a hint that shows nothing is asked again.
 hint() {
-  local try pair found
-  for try in 1 2 3 4; do
+  local pair found
+  for _ in 1 2 3 4; do
     park
     shot "$1-before"
     if [ "${2:-}" = button ]; then click "${hint_button[@]}" 0; park; else xdotool key h; fi
