@@ -7,9 +7,10 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/tessaline-e2e-XXXXXX")
 shots=${2:-$work/shots}
 mkdir -p "$shots"
 xvfb_pid='' game_pid=''
+# A game that has died already must not stop the rest: errexit holds in the trap too.
 cleanup() {
-  [ -n "$game_pid" ] && kill -KILL "$game_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  if [ -n "$game_pid" ]; then kill -KILL "$game_pid" 2>/dev/null || true; fi
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
   rm -rf "$work"
 }
 trap cleanup EXIT
