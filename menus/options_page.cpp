@@ -168,6 +168,7 @@ void Confirm() {
   HoverHighlight = p.CheckRadioBox10.Checked();
   ApplyMusicChoice();
   ApplyFullScreenChoice();
+  CallHook(PageHooks.RedrawScene);
   ShowPreviewBack();
 }
 

@@ -29,6 +29,8 @@ struct TPageHooks {
   std::function<void()> SwitchFullScreen;
   // The print dialog, then the whole text of RichEdit1 as one job.
   std::function<void()> PrintManual;
+  // The scene behind the menu again, in the board, tile set and language just confirmed.
+  std::function<void()> RedrawScene;
 };
 
 inline TPageHooks PageHooks;

@@ -99,6 +99,15 @@ void RedrawPanelAfterPause() {
   DrawTileViews();
 }
 
+// A paused game behind the menu drawn anew with its panel: after the options changed its board,
+// tile set or language, and when the menu cut the intro short.
+void RedrawPausedScene() {
+  if (Game.ScreenMode != ModePaused) return;
+  Panel.SlotShownA = Panel.SlotShownB = -1;
+  RedrawPanelAfterPause();
+  DrawPauseScreen(MenuOpen);
+}
+
 }  // namespace
 
 TMainForm::TMainForm(TAppWindow& window, const TTimeSource& clock)
@@ -119,7 +128,7 @@ void TMainForm::ConnectHooks() {
     if (tileSet) LoadTileSet(Game.TileSetName);
     LoadBoard(Game.BoardName);
   };
-  Hooks.ClearPressedButton = [] { ButtonPressed = ClickTaken = false; };
+  Hooks.ClearPressedButton = [] { ButtonPressed = ClickTaken = PressUnseen = ReleaseDue = false; };
   // The menus' preview box takes the size of the tile set's preview background.
   SizePreviewBox = [](int width, int height) { Image1.SetSize(width, height); };
   Hooks.ReportError = [](const std::string& message) {
@@ -132,6 +141,7 @@ void TMainForm::ConnectHooks() {
   PageHooks.ResumeSound = ResumeGameSound;
   PageHooks.ShutDown = [this] { ShutDown(); };
   PageHooks.ApplyCursor = [this](std::uint8_t kind) { ApplyCursor(kind); };
+  PageHooks.RedrawScene = RedrawPausedScene;
   // No frame may run while the window's size and border change.
   PageHooks.SwitchFullScreen = [this] {
     FWindow.SetFrameHandler({});
@@ -228,6 +238,11 @@ void TMainForm::FrameLoop() {
   }
   if (Game.ScreenMode != ModeNewBoard && Game.ScreenMode != ModeReshuffling)
     ReleaseTransitionSnapshots();
+  PressUnseen = false;
+  if (ReleaseDue) {
+    ReleaseDue = false;
+    ButtonPressed = ClickTaken = false;
+  }
   NameCaretStep();
   PresentScene();
   HiTimer.Tick();
@@ -361,7 +376,8 @@ void TMainForm::SceneMouseMove(int x, int y) {
 }
 
 void TMainForm::SceneMouseDown() {
-  ButtonPressed = true;
+  ButtonPressed = PressUnseen = true;
+  ReleaseDue = false;
   if (Game.ScreenMode == ModePlaying && Game.HoverTile != 0) {
     ClickTile();
   } else if (Game.ScreenMode == ModeGameOver && Game.GameEndedAt == kEndPromptShown &&
@@ -370,7 +386,13 @@ void TMainForm::SceneMouseDown() {
   }
 }
 
-void TMainForm::SceneMouseUp() { ButtonPressed = ClickTaken = false; }
+void TMainForm::SceneMouseUp() {
+  if (PressUnseen) {
+    ReleaseDue = true;
+    return;
+  }
+  ButtonPressed = ClickTaken = false;
+}
 
 bool TMainForm::PauseAllowed() const {
   const std::uint8_t mode = Game.ScreenMode;
@@ -534,8 +556,11 @@ void TMainForm::ToggleMenu(bool nameEntry) {
     PauseSound();
   } else {
     // Through play into the pause, so that an intro or a reshuffle ends here.
+    const bool intro = Game.ScreenMode == ModeNewBoard;
     Game.ScreenMode = ModePlaying;
     TogglePause();
+    // An intro cut short (the name page of a first start) has not drawn the panel yet.
+    if (intro) RedrawPausedScene();
     HoveredButton = 0;
   }
   DrawButtons();

@@ -168,7 +168,7 @@ class ShellMainWindow : public ::testing::Test {
     Panel = TPanelState{};
     Drawing = TDrawingState{};
     HoveredButton = 0;
-    ButtonPressed = ClickTaken = InfoKeyHeld = false;
+    ButtonPressed = ClickTaken = InfoKeyHeld = PressUnseen = ReleaseDue = false;
     MenuOpen = MenuOpenedWhilePaused = false;
     LanguageNumber = 0;
     FullScreen = false;
@@ -319,8 +319,8 @@ TEST_F(ShellMainWindow, ClickOnAFreeTileSelectsItAndShowsIt) {
   EXPECT_EQ(Game.Selection.First, tile);
   EXPECT_TRUE(ButtonPressed);
   Send(MouseUpEvent(at.X, at.Y));
-  EXPECT_FALSE(ButtonPressed);
   Frame();
+  EXPECT_FALSE(ButtonPressed);
   EXPECT_EQ(Panel.SlotShownA, tile);
 }
 
@@ -423,6 +423,30 @@ TEST_F(ShellMainWindow, EscapeOpensTheMenuOverThePausedGameAndClosesIt) {
             shown.Pixel(fitted.Left + x, fitted.Top + y));
 }
 
+// A board confirmed on the options page shows behind the menu at once, the game still concealed.
+TEST_F(ShellMainWindow, OptionsConfirmedOverAPausedGameRedrawTheSceneBehindTheMenu) {
+  Key(vkEscape);
+  Frame();
+  const TPoint panelEdge{2, 300};
+  const std::uint32_t purple = SceneBitmap.Pixel(panelEdge.X, panelEdge.Y);
+  MenuState.CurrentMenu = 10;
+  BuildMenu(10);
+  TbsSkinListBox& boards = form_->Menu.ListBox2;
+  boards.SetItemIndex(boards.Items.IndexOf("Teak"));
+  ListBox1ListBoxClick(boards);
+  TbsSkinButton* ok = nullptr;
+  for (TbsSkinButton* b : {&form_->Menu.Button1, &form_->Menu.Button2, &form_->Menu.Button3}) {
+    if (b->Caption() == "OK") ok = b;
+  }
+  ASSERT_NE(ok, nullptr);
+  Button1Click(*ok);
+  Frame();
+  ASSERT_EQ(Game.BoardName, "Teak");
+  EXPECT_EQ(Game.ScreenMode, ModePaused);
+  EXPECT_NE(SceneBitmap.Pixel(panelEdge.X, panelEdge.Y), purple);
+  EXPECT_EQ(SceneBitmap.Pixel(panelEdge.X, panelEdge.Y), BoardImage->Pixel(panelEdge.X, panelEdge.Y));
+}
+
 TEST_F(ShellMainWindow, MenuOpenedOverAPauseKeepsThePause) {
   Key('P');
   const std::uint32_t pausedAt = Game.PausedAt;
@@ -469,6 +493,27 @@ TEST_F(ShellMainWindow, ButtonBarTakesOnePressPerButtonAndRefusesWhatTheModeForb
   EXPECT_EQ(Game.ScreenMode, ModeGameOver);
   EXPECT_FALSE(ButtonPressed);
   EXPECT_FALSE(ClickTaken);
+}
+
+// A click whose press and release both arrive between two frames still presses the button, once,
+// and is released by that frame.
+TEST_F(ShellMainWindow, AQuickClickBetweenFramesPressesAButtonOnce) {
+  const TPoint pause = ButtonCorner(4);
+  MoveTo(pause);
+  Frame();
+  Send(MouseDownEvent(pause.X, pause.Y));
+  Send(MouseUpEvent(pause.X, pause.Y));
+  Frame();
+  EXPECT_EQ(Game.ScreenMode, ModePaused);
+  EXPECT_FALSE(ButtonPressed);
+  Frame();
+  EXPECT_EQ(Game.ScreenMode, ModePaused);
+  // A release after a frame has seen the press takes effect at once.
+  Send(MouseDownEvent(pause.X, pause.Y));
+  Frame();
+  EXPECT_EQ(Game.ScreenMode, ModePlaying);
+  Send(MouseUpEvent(pause.X, pause.Y));
+  EXPECT_FALSE(ButtonPressed);
 }
 
 TEST_F(ShellMainWindow, EndScreenTakesAClickOnlyAfterItsPrompt) {
@@ -670,6 +715,9 @@ TEST_F(ShellMainWindow, AnUnknownPlayerStartsOnTheNameEntryPage) {
   EXPECT_TRUE(MenuOpen);
   EXPECT_EQ(MenuState.CurrentMenu, 98);
   EXPECT_EQ(Game.ScreenMode, ModePaused);
+  // The panel beside the name page shows the game's counters although no intro frame ran.
+  EXPECT_EQ(Panel.ShownTiles, Game.TilesLeft);
+  EXPECT_EQ(Panel.ShownScore, Game.DisplayedScore);
   // Enter with nothing typed makes the default player.
   MenuState.NameEntryEnabled = MenuState.NameEditing = true;
   MenuState.NameBuffer = "  ";
