@@ -8,18 +8,13 @@ set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
 start_game
-sleep 2
-shot 1-name-page
 # The name page's jade panel lies over the middle of the board.
+await_pixel 1-name-page 400 300 jade || fail "no name page in the middle"
 read -r r g b < <(pixel 1-name-page 400 300)
-[ "$g" -gt "$r" ] && [ "$g" -gt 40 ] || fail "no name page in the middle ($r $g $b)"
 
 xdotool type --delay 60 "Ada"
+# Enter takes the name and starts play.
 xdotool key Return
-sleep 1
-shot 2-main-menu
-# Enter takes the name on to the main menu, and Esc closes the menu into play.
-xdotool key Escape
 sleep 4  # the intro fades the board in
 shot 3-playing
 read -r r2 g2 b2 < <(pixel 3-playing 400 300)

@@ -124,28 +124,21 @@ for _ in $(seq 200); do
 done
 timeout 20 xdotool search --sync --onlyvisible --name '^Tessaline$' >/dev/null || fail "no game window"
 park
-sleep 1.5
-shot 02-name-page
+await_pixel 02-name-page 400 300 jade || fail "no name page in the middle"
 [ -f "$shots/01-start-picture.png" ] || fail "no start picture was seen"
 unlike 01-start-picture 02-name-page 800x600+0+0 20000
-read -r r g b < <(pixel 02-name-page 400 300)
-[ "$g" -gt "$r" ] && [ "$g" -gt 40 ] || fail "no name page in the middle ($r $g $b)"
 
 xdotool type --delay 60 "Ada"
 sleep 0.4
 shot 03-name-typed
 unlike 02-name-page 03-name-typed 200x40+300+290 50
+# Enter keeps the name and starts the first game.
 xdotool key Return
-sleep 1
-shot 04-main-menu
-unlike 03-name-typed 04-main-menu 430x60+184+352
-
-xdotool key Escape
 sleep 1.5  # the intro builds the board up
 park
 sleep 0.5
 shot 05-first-board
-unlike 04-main-menu 05-first-board "$board" 20000
+unlike 03-name-typed 05-first-board "$board" 20000
 
 # A tile in the middle of the top row of the layout Traditional is blocked on both sides.
 click 344 121 0.2
@@ -215,7 +208,7 @@ same 15-reshuffled 19-resumed-by-key "$board"
 xdotool key Escape
 sleep 0.8
 shot 20-menu
-same 04-main-menu 20-menu "$menu_buttons" 50
+unlike 19-resumed-by-key 20-menu "$menu_buttons" 2000
 main_choose_game
 park
 sleep 0.3

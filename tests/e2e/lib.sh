@@ -63,6 +63,21 @@ pixel() {
     sed -n 's/.*srgb(\([0-9]*\),\([0-9]*\),\([0-9]*\)).*/\1 \2 \3/p'
 }
 
+# Shoots $1 again, for up to 20 s, until its pixel ($2, $3) passes the test $4 (given r g b): a
+# slow machine or a sanitizer build may take a while to show a page.
+await_pixel() {
+  local r g b
+  for _ in $(seq 40); do
+    shot "$1"
+    read -r r g b < <(pixel "$1" "$2" "$3")
+    "$4" "$r" "$g" "$b" && return 0
+    sleep 0.5
+  done
+  return 1
+}
+# The menu panel's jade.
+jade() { [ "$2" -gt "$1" ] && [ "$2" -gt 40 ]; }
+
 # The play area without the panel on the left (clock, counters) and the pointer.
 play_area() { convert "$shots/$1.png" -crop 660x600+140+0 +repage "$work/$1-play.png"; }
 
