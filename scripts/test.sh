@@ -14,6 +14,8 @@ case "$mode" in
     # Holds for the generators that the build runs as well as for the tests.
     export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-suppressions.txt:print_suppressions=0"
     export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+    # The game runs a few times slower; the end-to-end tests wait as much longer.
+    export E2E_PACE=3
     ;;
   *) echo "usage: $0 [normal|sanitize]" >&2; exit 2 ;;
 esac

@@ -197,7 +197,8 @@ same 15-reshuffled 17-resumed-by-button "$board"
 click "${pause_button[@]}" 0.6
 park
 shot 18-paused-by-button
-same 16-paused-by-key 18-paused-by-button "$board" 2000
+# Above the line that pulses under it.
+same 16-paused-by-key 18-paused-by-button 660x420+140+0
 xdotool key p
 sleep 0.6
 shot 19-resumed-by-key

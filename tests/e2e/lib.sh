@@ -2,6 +2,11 @@
 # data folder, starting and stopping the game, xdotool input and screenshots.
 #   source lib.sh BIN_DIR [SHOT_DIR]   (sets bin, work, shots, datas; exits 77 without Xvfb)
 
+# A build that runs slower (sanitizers) sets E2E_PACE: every wait of the scripts lasts that many
+# times longer.
+pace=${E2E_PACE:-1}
+sleep() { command sleep "$(awk -v s="$1" -v p="$pace" 'BEGIN { print s * p }')"; }
+
 bin=${1:?usage: $(basename "$0") BIN_DIR [SHOT_DIR]}
 work=$(mktemp -d "${TMPDIR:-/tmp}/tessaline-e2e-XXXXXX")
 shots=${2:-$work/shots}
