@@ -8,6 +8,8 @@
 #include <string_view>
 
 std::string Cp1252ToUtf8(std::string_view text);
+// The UTF-8 bytes of one code point.
+void AppendUtf8(std::string& out, char32_t cp);
 
 // nullopt when the text is not valid UTF-8 or holds a character Windows-1252 cannot store.
 std::optional<std::string> Utf8ToCp1252(std::string_view text);
