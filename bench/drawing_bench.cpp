@@ -162,9 +162,7 @@ void BM_PlayFrame(benchmark::State& state) {
     Game.HoverChangedAt = Game.GameClock - 50;
     Game.DisplayedScore = Game.DisplayedScore == 1000 ? 1001 : 1000;
     RedrawChangedTiles();
-    DrawCounters();
-    DrawTileViews();
-    DrawButtons();
+    DrawPlayPanel();
     benchmark::DoNotOptimize(SceneBitmap.Bits());
     benchmark::ClobberMemory();
   }

@@ -239,6 +239,15 @@ void DrawSpeedLabel() {
   DrawGlyph(SceneBitmap, SpeedLabelRect, {x, y}, static_cast<std::uint8_t>(o));
 }
 
+void DrawPlayPanel() {
+  DrawCounters();
+  DrawTileViews();
+  DrawButtons();
+  if (Game.SpeedLabelTile != 0) DrawSpeedLabel();
+  if (Game.ShufflesLeft != Panel.ShownShuffles) DrawShuffleIndicators();
+  if (Game.HintsLeft != Panel.ShownHints) DrawHintIndicators();
+}
+
 void DrawFrameRate(bool show, double frameSeconds) {
   RedrawSceneRect(1, 2, 65, 13);
   if (!show || !SceneTextOut) return;

@@ -51,6 +51,9 @@ void NewRecordStep();
 void DrawEndPrompt();
 
 void DrawSpeedLabel();
+// What a play frame brings up to date beside the board: the panel's counters, tile views and
+// buttons, the allowance rows that changed, and the speed label while it shows.
+void DrawPlayPanel();
 // Restores the overlay's area; with show, writes the frame rate of a frame that took
 // frameSeconds.
 void DrawFrameRate(bool show, double frameSeconds);

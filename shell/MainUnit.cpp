@@ -255,12 +255,7 @@ void TMainForm::PlayingStep() {
   if (Game.AutoHint) AutoHintTick();
   if (Game.StuckWarning) StuckWarningTick();
   RedrawChangedTiles();
-  DrawCounters();
-  DrawTileViews();
-  DrawButtons();
-  if (Game.SpeedLabelTile != 0) DrawSpeedLabel();
-  if (Game.ShufflesLeft != Panel.ShownShuffles) DrawShuffleIndicators();
-  if (Game.HintsLeft != Panel.ShownHints) DrawHintIndicators();
+  DrawPlayPanel();
   if (InfoKeyHeld) DrawFrameRate(true, HiTimer.ElapsedSeconds());
   HandleButtonBar();
   NoMovesCheck();

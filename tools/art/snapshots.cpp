@@ -44,12 +44,7 @@ void PlayingFrame() {
   if (Game.AutoHint) AutoHintTick();
   if (Game.StuckWarning) StuckWarningTick();
   RedrawChangedTiles();
-  DrawCounters();
-  DrawTileViews();
-  DrawButtons();
-  if (Game.SpeedLabelTile != 0) DrawSpeedLabel();
-  if (Panel.ShownShuffles != Game.ShufflesLeft) DrawShuffleIndicators();
-  if (Panel.ShownHints != Game.HintsLeft) DrawHintIndicators();
+  DrawPlayPanel();
   NoMovesCheck();
 }
 
