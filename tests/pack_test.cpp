@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -15,6 +14,7 @@
 #include "datafiles/u_Encrypt.h"
 #include "game/layout_file.h"
 #include "platform/data_folder.h"
+#include "tests/test_folder.h"
 #include "tools/layout_text.h"
 
 extern char** environ;
@@ -208,11 +208,9 @@ std::string AsText(const std::vector<std::uint8_t>& bytes) { return std::string(
 class PackTool : public ::testing::Test {
  protected:
   void SetUp() override {
-    Root = fs::temp_directory_path() / ("tessaline-pack-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    Root = FreshTestFolder("tessaline-pack");
     Datas = Root / "DATAS";
     Victim = Root / "outside" / "victim";
-    fs::remove_all(Root);
     fs::create_directories(Datas);
     fs::create_directories(Root / "outside");
     WriteWhole(Victim, "untouched");

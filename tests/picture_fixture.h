@@ -3,7 +3,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +17,7 @@
 #include "platform/bitmap32.h"
 #include "platform/data_folder.h"
 #include "render/bmp_file.h"
+#include "tests/test_folder.h"
 
 inline TBitmap32 SolidBitmap(int width, int height, TColor32 colour) {
   TBitmap32 b(width, height);
@@ -79,11 +79,7 @@ class PictureFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Game = TGameModel{};
-    Folder = std::filesystem::temp_directory_path() /
-             ("tessaline-test-" + std::to_string(::getpid()) + "-" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(Folder);
-    std::filesystem::create_directories(Folder);
+    Folder = FreshTestFolder("tessaline-test");
     SetDataFolder(Folder);
   }
   void TearDown() override { std::filesystem::remove_all(Folder); }

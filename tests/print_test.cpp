@@ -2,7 +2,6 @@
 // whole and in order across page breaks; the print dialog over a recording print service with
 // no service, no printer and two printers, its jobs and its PDF file with the replace check.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +19,7 @@
 #include "platform/print_pdf.h"
 #include "platform/print_service.h"
 #include "platform/rich_text.h"
+#include "tests/test_folder.h"
 
 #ifndef TESSALINE_SOURCE_DIR
 #error "TESSALINE_SOURCE_DIR must name the source tree"
@@ -44,11 +44,7 @@ TRichDocument Manual(const std::string& file) {
 class PrintFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Folder = fs::temp_directory_path() /
-             ("tessaline-printtest-" + std::to_string(::getpid()) + "-" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(Folder);
-    fs::create_directories(Folder);
+    Folder = FreshTestFolder("tessaline-printtest");
   }
   void TearDown() override { fs::remove_all(Folder); }
 

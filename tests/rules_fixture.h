@@ -3,7 +3,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <array>
 #include <filesystem>
@@ -13,6 +12,7 @@
 #include "game/game.h"
 #include "platform/data_folder.h"
 #include "platform/random.h"
+#include "tests/test_folder.h"
 
 struct TPlacedTile {
   int X, Y, Layer, Face;
@@ -25,11 +25,7 @@ class RulesTest : public ::testing::Test {
     Hooks = TRuleHooks{};
     Hooks.PlayEffect = [this](std::string_view e) { Effects.emplace_back(e); };
     SetRandomSeed(12345);
-    Folder = std::filesystem::temp_directory_path() /
-             ("tessaline-test-" + std::to_string(::getpid()) + "-" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(Folder);
-    std::filesystem::create_directories(Folder);
+    Folder = FreshTestFolder("tessaline-test");
     SetDataFolder(Folder);
   }
   void TearDown() override {

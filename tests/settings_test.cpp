@@ -1,7 +1,6 @@
 // Tests of the settings files: FIRSTINT.CFG, GAME.CFG and FavList.lst written and read back,
 // their defaults, and damaged or hostile lines reported with their file and line.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -18,6 +17,7 @@
 #include "shell/settings.h"
 #include "shell/shell_state.h"
 #include "sound/effects_music.h"
+#include "tests/test_folder.h"
 
 namespace {
 
@@ -79,11 +79,7 @@ class SettingsTest : public ::testing::Test {
     Hooks = TRuleHooks{};
     Hooks.ReportError = [this](const std::string& message) { Messages.push_back(message); };
     ResetShellValues();
-    Folder = std::filesystem::temp_directory_path() /
-             ("tessaline-settings-" + std::to_string(::getpid()) + "-" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(Folder);
-    std::filesystem::create_directories(Folder);
+    Folder = FreshTestFolder("tessaline-settings");
     SetDataFolder(Folder);
   }
   void TearDown() override {

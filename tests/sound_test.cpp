@@ -2,7 +2,6 @@
 // looping time warning, the music read from its buffer, pause and resume, and the release, on the
 // recording backend; one test decodes generated WAV files through SDL2_mixer's dummy driver.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -21,6 +20,7 @@
 #include "sound/effects_music.h"
 #include "sound/rule_hooks.h"
 #include "sound/u_Q7Sound.h"
+#include "tests/test_folder.h"
 
 namespace {
 
@@ -60,11 +60,7 @@ std::vector<std::uint8_t> OggLike(const std::string& tag) {
 class SoundTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::replace(test.begin(), test.end(), '/', '-');
-    Folder = std::filesystem::temp_directory_path() / ("tessaline-sound-" + std::to_string(::getpid()) + "-" + test);
-    std::filesystem::remove_all(Folder);
-    std::filesystem::create_directories(Folder);
+    Folder = FreshTestFolder("tessaline-sound");
     SetDataFolder(Folder);
     auto recorder = std::make_unique<TAudioRecorder>();
     Rec = recorder.get();
