@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <numbers>
 #include <stdexcept>
 
 #include "platform/memory_stream.h"
@@ -346,6 +347,15 @@ void Blur(Canvas& canvas, int radius) {
     BoxBlur(pixels, canvas.Width(), canvas.Height(), stride, 1, radius);
   }
   cairo_surface_mark_dirty(canvas.Surface());
+}
+
+void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, x + w - r, y + r, r, -std::numbers::pi / 2, 0);
+  cairo_arc(cr, x + w - r, y + h - r, r, 0, std::numbers::pi / 2);
+  cairo_arc(cr, x + r, y + h - r, r, std::numbers::pi / 2, std::numbers::pi);
+  cairo_arc(cr, x + r, y + r, r, std::numbers::pi, 3 * std::numbers::pi / 2);
+  cairo_close_path(cr);
 }
 
 void SetLinearGradient(cairo_t* cr, double x0, double y0, const Rgb& a, double x1, double y1, const Rgb& b) {

@@ -106,6 +106,8 @@ double FractalNoise(double x, double y, std::uint32_t seed, int octaves);
 void AddGrain(Canvas& canvas, double amount, double scale, std::uint32_t seed);
 // Three box blurs of the given radius over every channel: close to a Gaussian blur.
 void Blur(Canvas& canvas, int radius);
+// A closed path of the rectangle with corners rounded to radius r, as a new sub-path.
+void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
 // A linear gradient from a at (x0, y0) to b at (x1, y1) as cr's source.
 void SetLinearGradient(cairo_t* cr, double x0, double y0, const Rgb& a, double x1, double y1,
                        const Rgb& b);

@@ -121,15 +121,6 @@ void DrawShadow(Canvas& canvas, TileStyle style) {
   }
 }
 
-void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, x + w - r, y + r, r, -kPi / 2, 0);
-  cairo_arc(cr, x + w - r, y + h - r, r, 0, kPi / 2);
-  cairo_arc(cr, x + r, y + h - r, r, kPi / 2, kPi);
-  cairo_arc(cr, x + r, y + r, r, kPi, 3 * kPi / 2);
-  cairo_close_path(cr);
-}
-
 // The marks that tell the state plates apart by pattern as well as by colour.
 void DrawStateMark(cairo_t* cr, TileState state, const Rgb& tint) {
   const Rgb ink = Shade(tint, -0.45);

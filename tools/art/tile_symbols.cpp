@@ -41,15 +41,6 @@ void Ellipse(cairo_t* cr, double x, double y, double rx, double ry, double angle
   cairo_restore(cr);
 }
 
-void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, x + w - r, y + r, r, -kPi / 2, 0);
-  cairo_arc(cr, x + w - r, y + h - r, r, 0, kPi / 2);
-  cairo_arc(cr, x + r, y + h - r, r, kPi / 2, kPi);
-  cairo_arc(cr, x + r, y + r, r, kPi, 3 * kPi / 2);
-  cairo_close_path(cr);
-}
-
 void Stroke(cairo_t* cr, const Rgb& c, double width) {
   SetColour(cr, c);
   cairo_set_line_width(cr, width);
