@@ -148,6 +148,9 @@ struct TGameModel {
 
 extern TGameModel Game;
 
+// The name of a player who gave none.
+constexpr std::string_view kDefaultPlayerName = "John Doe";
+
 // What the rules ask of sound and drawing; the shell installs them, tests record them. Unset
 // hooks do nothing (EffectPlaying then answers false).
 struct TRuleHooks {
@@ -168,6 +171,9 @@ struct TRuleHooks {
 };
 
 extern TRuleHooks Hooks;
+
+// Game and Hooks back to their start values.
+void ResetGameState();
 
 void PlayEffect(std::string_view effect);
 

@@ -9,6 +9,11 @@
 TGameModel Game;
 TRuleHooks Hooks;
 
+void ResetGameState() {
+  Game = TGameModel{};
+  Hooks = TRuleHooks{};
+}
+
 void PlayEffect(std::string_view effect) {
   if (Hooks.PlayEffect) Hooks.PlayEffect(effect);
 }

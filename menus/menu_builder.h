@@ -7,35 +7,7 @@
 #include <string>
 
 #include "platform/skin_controls.h"
-
-// The menu state, one program-wide instance.
-struct TMenuState {
-  std::uint8_t CurrentMenu = 1;   // the page shown; callers set it before each build
-  std::uint8_t MenuExitCode = 0;  // the page's end line; 0 = none
-  bool MenuReady = false;         // the last build ran to its end
-  bool HoverHelp = false;         // controls show their hint in Label2 on hover
-  std::string MenuImageName;      // the background now in MenuImage, relative to "Menu\"
-  bool NameEntryEnabled = false;  // the page shows the player-name field in Label1
-  bool NameEditing = false;       // the name field is being edited
-  std::string NameBuffer;         // the text being edited in the name field
-};
-
-inline TMenuState MenuState;
-
-// Where the menus hand over to the page actions and to the main window's transitions. The page
-// actions install the Run hooks, the main window ToggleMenu; an unset hook does nothing (and an
-// unset exit hook lets the page be left).
-struct TMenuHooks {
-  std::function<void(std::uint8_t menu, std::uint8_t code)> RunStartAction;
-  std::function<void(std::uint8_t menu, std::uint8_t code)> RunButtonAction;
-  std::function<void(std::uint8_t menu, std::uint8_t code)> RunListAction;
-  std::function<void(std::uint8_t menu, std::uint8_t code)> RunOptionAction;
-  // Whether the page may be left.
-  std::function<bool(std::uint8_t exitCode)> RunExitHook;
-  std::function<void(bool nameEntry)> ToggleMenu;
-};
-
-inline TMenuHooks MenuHooks;
+#include "menus/menu_state.h"
 
 void RunStartAction(std::uint8_t menu, std::uint8_t code);
 void RunButtonAction(std::uint8_t menu, std::uint8_t code);

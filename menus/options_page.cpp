@@ -7,6 +7,7 @@
 #include "game/game.h"
 #include "menus/menu_builder.h"
 #include "menus/menu_panel.h"
+#include "menus/menu_state.h"
 #include "menus/page_actions.h"
 #include "menus/texts.h"
 #include "platform/checked.h"
@@ -14,7 +15,6 @@
 #include "render/assets.h"
 #include "render/board_drawing.h"
 #include "render/previews.h"
-#include "shell/shell_state.h"
 #include "sound/effects_music.h"
 
 namespace {
@@ -90,8 +90,7 @@ void SetUp() {
 
 void ApplyCursorChoice() {
   const bool own = MenuControls().CheckRadioBox4.Checked();
-  const bool alphaAllowed = WindowsVersionCode >= 6 && ColourDepth >= 16;
-  const std::uint8_t kind = !own ? 0 : alphaAllowed ? 2 : 1;
+  const std::uint8_t kind = !own ? 0 : AlphaCursorAllowed() ? 2 : 1;
   const bool changed = (kind == 0) != (CursorKind == 0);
   CursorKind = kind;
   if (changed && PageHooks.ApplyCursor) PageHooks.ApplyCursor(kind);

@@ -4,8 +4,7 @@
 
 #include <cstdint>
 
-// The TileStyle in force when the page was set up or last confirmed; cancel goes back to it.
-inline std::uint8_t SavedTileStyle = 0;
+#include "menus/menu_state.h"
 
 // Start action 1: the set-up.
 void RunOptionsStart(std::uint8_t code);

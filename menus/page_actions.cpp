@@ -5,6 +5,7 @@
 #include "game/game.h"
 #include "menus/menu_builder.h"
 #include "menus/menu_panel.h"
+#include "menus/menu_state.h"
 #include "menus/options_page.h"
 #include "menus/texts.h"
 #include "platform/checked.h"
@@ -13,7 +14,6 @@
 #include "platform/errors.h"
 #include "render/previews.h"
 #include "render/scenes.h"
-#include "shell/shell_state.h"
 
 namespace {
 
@@ -49,7 +49,6 @@ enum : std::size_t {
 };
 
 constexpr std::string_view kNewLine = "\r\n";
-constexpr std::string_view kDefaultPlayer = "John Doe";
 
 void CallHook(const std::function<void()>& hook) {
   if (hook) hook();
@@ -271,7 +270,7 @@ void NamePageStart() {
 
 void TakeNameOrDefault() {
   const std::string name = TakenName(MenuState.NameBuffer);
-  Game.PlayerName = name.empty() ? std::string(kDefaultPlayer) : name;
+  Game.PlayerName = name.empty() ? std::string(kDefaultPlayerName) : name;
 }
 
 void SwitchPlayableTilesOff() {

@@ -9,31 +9,7 @@
 
 #include "platform/skin_controls.h"
 #include "platform/string_list.h"
-
-// The music, boards, tile sets and layouts of the data folder, each section sorted; section k
-// runs from the previous section's end up to its own end minus 1. The shell fills it.
-inline TStringList AssetCatalogue;
-inline std::int32_t MusicCount = 0, BoardsEnd = 0, TileSetsEnd = 0, LayoutsEnd = 0;
-
-// The player's favourite layouts, sorted. While the new-game page is shown its favourites list
-// holds the edits, and FavouritesChanged says they are not yet copied back.
-inline TStringList Favourites;
-inline bool FavouritesChanged = false;
-
-// The shell's transitions that the pages call; an unset one does nothing.
-struct TPageHooks {
-  std::function<void()> ResumeSound;  // music again, and the time warning where it was shown
-  std::function<void()> ShutDown;
-  std::function<void(std::uint8_t kind)> ApplyCursor;
-  // Flips FullScreen with the frame loop held off while the window changes.
-  std::function<void()> SwitchFullScreen;
-  // The print dialog, then the whole text of RichEdit1 as one job.
-  std::function<void()> PrintManual;
-  // The scene behind the menu again, in the board, tile set and language just confirmed.
-  std::function<void()> RedrawScene;
-};
-
-inline TPageHooks PageHooks;
+#include "menus/menu_state.h"
 
 // Points the Run hooks of MenuHooks at the page actions.
 void InstallPageActions();

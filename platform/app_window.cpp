@@ -12,7 +12,6 @@
 #include "platform/errors.h"
 #include "platform/message_box.h"
 #include "platform/sdl_input.h"
-#include "tools/art/cursor_images.h"
 
 namespace {
 
@@ -214,8 +213,13 @@ TAppWindow::TAppWindow(const std::string& title) : FSdl(std::make_unique<TSdl>()
   if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(FSdl->View.Window), &mode) == 0 &&
       mode.refresh_rate > 0)
     FRefreshInterval = 1.0 / mode.refresh_rate;
-  FSdl->Cursors[1] = ColourCursor(Cursor1Image);
-  FSdl->Cursors[2] = ColourCursor(Cursor2Image);
+}
+
+void TAppWindow::SetColourCursors(const TCursorImage& kind1, const TCursorImage& kind2) {
+  for (int kind : {1, 2}) {
+    if (FSdl->Cursors[kind]) SDL_FreeCursor(FSdl->Cursors[kind]);
+    FSdl->Cursors[kind] = ColourCursor(kind == 1 ? kind1 : kind2);
+  }
 }
 
 TAppWindow::~TAppWindow() { SDL_SetCursor(SDL_GetDefaultCursor()); }

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "platform/bitmap32.h"
+#include "platform/cursor_image.h"
+#include "platform/scene_size.h"
 #include "platform/skin_controls.h"
-
-constexpr int kSceneWidth = 800, kSceneHeight = 600;
 
 // Starts SDL's video and event subsystems for as long as it lives; EPlatformError when SDL cannot.
 // The probes, the windows and the cursors need one. Tests choose the dummy driver before it.
@@ -123,6 +123,8 @@ class TAppWindow {
   // without showing it; for checks of what the player sees.
   TBitmap32 Screenshot() const;
 
+  // The pictures of cursor kinds 1 and 2, made into colour cursors where the system can.
+  void SetColourCursors(const TCursorImage& kind1, const TCursorImage& kind2);
   // 0 the system arrow, 1 "CURSOR_1", 2 "CURSOR_2"; a kind the system cannot show in colour, or
   // an unknown kind, shows the arrow.
   void SetCursor(std::uint8_t kind);

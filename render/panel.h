@@ -6,22 +6,7 @@
 #include <array>
 #include <cstdint>
 
-// What each element last drew. The clock's and time bar's caches are Game.ShownSecond and
-// Game.ShownPercent, because the rules' ticks read them.
-struct TPanelState {
-  std::int32_t ShownScore = -1, ShownMoves = -1, ShownTiles = -1;
-  std::uint8_t ShownShuffles = 255, ShownHints = 255;
-  std::int16_t SlotShownA = 0, SlotShownB = 0;
-  // Buttons that were under the pointer; each is drawn normal again once the pointer left it.
-  std::array<bool, 6> ButtonMarked{};
-};
-
-inline TPanelState Panel;
-
-// The pointer's hold on the button bar, kept by the input handling: the button under the
-// pointer in the last frame (1 to 5, 0 for none) and whether a mouse button is down.
-inline std::uint8_t HoveredButton = 0;
-inline bool ButtonPressed = false;
+#include "render/render_state.h"
 
 // The three counters, then the clock or the time bar through the rules' second tick.
 void DrawCounters();

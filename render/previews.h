@@ -6,12 +6,7 @@
 #include <string>
 
 #include "platform/image_control.h"
-
-// The preview box of the menu panel.
-inline TImage Image1;
-
-// The number of tile positions of the layout last previewed (not the layout in play).
-inline std::uint16_t PreviewTileCount = 0;
+#include "render/render_state.h"
 
 void ShowPreviewBack();
 // The tile set on the board's preview picture, with the hover highlight when asked for (the

@@ -248,6 +248,15 @@ void DrawPlayPanel() {
   if (Game.HintsLeft != Panel.ShownHints) DrawHintIndicators();
 }
 
+void PlayFrameSteps() {
+  AnimateScore();
+  FindHoverTile(TileHitMetrics());
+  if (Game.AutoHint) AutoHintTick();
+  if (Game.StuckWarning) StuckWarningTick();
+  RedrawChangedTiles();
+  DrawPlayPanel();
+}
+
 void DrawFrameRate(bool show, double frameSeconds) {
   RedrawSceneRect(1, 2, 65, 13);
   if (!show || !SceneTextOut) return;

@@ -7,11 +7,7 @@
 #include <string_view>
 
 #include "platform/bitmap32.h"
-
-// Writes text with the scene's font; the shell installs it, since fonts are platform work.
-using TTextOut =
-    std::function<void(TBitmap32& target, int x, int y, std::string_view text, TColor32 colour)>;
-inline TTextOut SceneTextOut;
+#include "render/render_state.h"
 
 // Creates the work bitmaps, sizes the scene and marks it as not yet drawn.
 void InitDrawing();
@@ -54,6 +50,9 @@ void DrawSpeedLabel();
 // What a play frame brings up to date beside the board: the panel's counters, tile views and
 // buttons, the allowance rows that changed, and the speed label while it shows.
 void DrawPlayPanel();
+// One play frame's rule and drawing steps in their order: the score count, the hover test, the
+// automatic hint and the stuck warning where they are on, the changed tiles and the panel.
+void PlayFrameSteps();
 // Restores the overlay's area; with show, writes the frame rate of a frame that took
 // frameSeconds.
 void DrawFrameRate(bool show, double frameSeconds);

@@ -123,10 +123,14 @@ TMainForm::~TMainForm() {
 }
 
 void TMainForm::ConnectHooks() {
+  // Every rule hook is set here. A restored game's tile set and board: the pictures first, then
+  // the effects that follow the tile set.
   ConnectDrawingHooks();
+  ConnectSoundHooks();
   Hooks.ReloadAssets = [](bool tileSet, bool) {
     if (tileSet) LoadTileSet(Game.TileSetName);
     LoadBoard(Game.BoardName);
+    ReloadSoundAssets(tileSet);
   };
   Hooks.ClearPressedButton = [] { ButtonPressed = ClickTaken = PressUnseen = ReleaseDue = false; };
   // The menus' preview box takes the size of the tile set's preview background.
@@ -134,8 +138,6 @@ void TMainForm::ConnectHooks() {
   Hooks.ReportError = [](const std::string& message) {
     ShowMessageBox(TMessageIcon::Warning, "Tessaline", message);
   };
-  // After the drawing's hooks: the sound extends the asset reload.
-  InstallSoundHooks();
   MenuHooks.ToggleMenu = [this](bool nameEntry) { ToggleMenu(nameEntry); };
   InstallPageActions();
   PageHooks.ResumeSound = ResumeGameSound;
@@ -250,12 +252,7 @@ void TMainForm::FrameLoop() {
 }
 
 void TMainForm::PlayingStep() {
-  AnimateScore();
-  FindHoverTile(TileHitMetrics());
-  if (Game.AutoHint) AutoHintTick();
-  if (Game.StuckWarning) StuckWarningTick();
-  RedrawChangedTiles();
-  DrawPlayPanel();
+  PlayFrameSteps();
   if (InfoKeyHeld) DrawFrameRate(true, HiTimer.ElapsedSeconds());
   HandleButtonBar();
   NoMovesCheck();
@@ -462,7 +459,7 @@ void TMainForm::FormKeyDown(int key, bool shift) {
 // Enter on the name-entry page: blanks alone make the default player.
 void TMainForm::AcceptName() {
   const std::string name = TrimBlanks(MenuState.NameBuffer);
-  Game.PlayerName = name.empty() ? "John Doe" : name;
+  Game.PlayerName = name.empty() ? std::string(kDefaultPlayerName) : name;
   MenuState.NameEditing = false;
   if (Menu.Button1.Tag == 0) {
     ToggleMenu(false);

@@ -6,19 +6,12 @@
 #include <memory>
 
 #include "menus/menu_panel.h"
+#include "platform/app_window.h"
 #include "platform/bitmap32.h"
 #include "platform/hi_timer.h"
 #include "platform/print_dialog.h"
 #include "platform/skin_controls.h"
-#include "shell/app_window_link.h"
-
-// The input state between frames (ButtonPressed and HoveredButton live with the panel drawing).
-inline bool ClickTaken = false;   // the current press has triggered an on-screen button
-inline bool InfoKeyHeld = false;  // the I key is down: the frame-rate overlay shows
-// A quick click can be released before any frame has looked at it; its release then waits for
-// the end of the next frame, so that the on-screen buttons still see the press.
-inline bool PressUnseen = false;   // no frame has run since the press
-inline bool ReleaseDue = false;    // the press was released while still unseen
+#include "shell/shell_state.h"
 
 // GameEndedAt once the end prompt has been shown; it never passes the 5000 ms test again.
 constexpr std::uint32_t kEndPromptShown = 4294960000u;

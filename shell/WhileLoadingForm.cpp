@@ -7,6 +7,7 @@
 #include <string>
 
 #include "game/game.h"
+#include "menus/menu_state.h"
 #include "menus/texts.h"
 #include "platform/data_folder.h"
 #include "platform/errors.h"
@@ -17,8 +18,8 @@
 #include "render/pictures.h"
 #include "shell/MainUnit.h"
 #include "shell/settings.h"
-#include "shell/shell_state.h"
 #include "shell/u_CheckSystem2D.h"
+#include "tools/art/cursor_images.h"
 
 namespace {
 
@@ -76,6 +77,7 @@ int RunTessaline() {
     if (!PrepareStartUp()) return 1;
     auto splash = std::make_unique<TVeryFirstSplash>(*LoadStartPicture());
     TAppWindow window("Tessaline");
+    window.SetColourCursors(Cursor1Image, Cursor2Image);
     TMainForm form(window);
     window.SetEventHandler([&form](const TAppEvent& event) { form.HandleEvent(event); });
     splash.reset();

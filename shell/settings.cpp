@@ -16,7 +16,7 @@
 #include "platform/number_text.h"
 #include "render/assets.h"
 #include "render/board_drawing.h"
-#include "shell/shell_state.h"
+#include "menus/menu_state.h"
 #include "sound/effects_music.h"
 
 namespace {
@@ -200,9 +200,6 @@ void WriteSettingLines(std::string_view file, std::span<const TSettingLine> tabl
   SaveScrambledList(file, DataFileSeed, lines);
 }
 
-// The alpha cursor needs a newer system and a display of at least 16 bits per pixel.
-bool AlphaCursorAllowed() { return WindowsVersionCode >= 6 && ColourDepth >= 16; }
-
 }  // namespace
 
 std::string TrimBlanks(std::string_view text) {
@@ -230,7 +227,7 @@ void ReadGameSettings() {
 }
 
 void WriteGameSettings() {
-  if (TrimBlanks(Game.PlayerName).empty()) Game.PlayerName = "John Doe";
+  if (TrimBlanks(Game.PlayerName).empty()) Game.PlayerName = kDefaultPlayerName;
   WriteSettingLines(kGameFile, kGameLines);
 }
 

@@ -1,20 +1,14 @@
-// The application shell's program-wide values: what start-up probed, the window mode, the cursor
-// and the menu panel's state. LanguageNumber and HoverHighlight live in render/, the animation
-// flags in the game model, MusicVolume and the sound flags in sound/.
+// The shell's program-wide values: the input state between frames. The session values that the
+// menu pages share with the shell live in menus/menu_state.h.
 #pragma once
 
-#include <cstdint>
+// The input state between frames (ButtonPressed and HoveredButton live with the panel drawing).
+inline bool ClickTaken = false;   // the current press has triggered an on-screen button
+inline bool InfoKeyHeld = false;  // the I key is down: the frame-rate overlay shows
+// A quick click can be released before any frame has looked at it; its release then waits for
+// the end of the next frame, so that the on-screen buttons still see the press.
+inline bool PressUnseen = false;   // no frame has run since the press
+inline bool ReleaseDue = false;    // the press was released while still unseen
 
-// Start-up probes and the window mode.
-inline std::int8_t WindowsVersionCode = -1;  // -1: unknown, treated as an older system
-inline std::uint16_t ColourDepth = 0;
-inline bool FullScreen = true;
-inline bool WindowHasBorder = true;
-inline bool FullScreenModeAvailable = false;
-
-// 0 the system cursor, 1 "CURSOR_1", 2 "CURSOR_2" (the alpha cursor).
-inline std::uint8_t CursorKind = 0;
-
-// The menu panel is shown; it was opened over a paused game.
-inline bool MenuOpen = false;
-inline bool MenuOpenedWhilePaused = false;
+// Every value above back to its start value.
+void ResetShellState();

@@ -154,3 +154,9 @@ void ReleaseSound() {
   CloseSound();
   MusicBuffer = TMemoryStream{};
 }
+
+void ResetSoundState() {
+  ReleaseSound();
+  SoundAvailable = EffectsOn = MusicOn = false;
+  MusicVolume = kDefaultMusicVolume;
+}

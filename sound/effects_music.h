@@ -54,3 +54,5 @@ void PauseSound();
 // less) also the time warning, unless it still sounds.
 void ResumeSound(bool clockWarningShown);
 void ReleaseSound();
+// Released, with the flags and the music volume at their start values.
+void ResetSoundState();

@@ -2,7 +2,8 @@
 // and the effects of a tile set that a restored game brings along.
 #pragma once
 
-// Hooks.PlayEffect, Hooks.StopEffect and Hooks.EffectPlaying, and Hooks.ReloadAssets extended so
-// that a reloaded tile set reloads the effects after the pictures. The shell calls this once,
-// after the drawing's hooks are in place.
-void InstallSoundHooks();
+// Hooks.PlayEffect, Hooks.StopEffect and Hooks.EffectPlaying.
+void ConnectSoundHooks();
+// The sound's part of Hooks.ReloadAssets: the effects' files are named after the tile set and the
+// board, so they follow a new tile set; a new board alone keeps them.
+void ReloadSoundAssets(bool tileSet);

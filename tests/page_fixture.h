@@ -27,7 +27,7 @@
 #include "render/board_drawing.h"
 #include "render/previews.h"
 #include "render/scenes.h"
-#include "shell/shell_state.h"
+#include "menus/menu_state.h"
 #include "sound/effects_music.h"
 #include "sound/u_Q7Sound.h"
 

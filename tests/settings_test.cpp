@@ -15,7 +15,7 @@
 #include "render/assets.h"
 #include "render/board_drawing.h"
 #include "shell/settings.h"
-#include "shell/shell_state.h"
+#include "menus/menu_state.h"
 #include "sound/effects_music.h"
 #include "tests/test_folder.h"
 

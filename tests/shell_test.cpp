@@ -25,6 +25,7 @@
 #include "shell/MainUnit.h"
 #include "shell/asset_catalogue.h"
 #include "shell/settings.h"
+#include "menus/menu_state.h"
 #include "shell/shell_state.h"
 #include "shell/u_CheckSystem2D.h"
 #include "sound/effects_music.h"

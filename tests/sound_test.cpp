@@ -265,7 +265,7 @@ TEST_P(SoundSilence, NothingPlays) {
   Rec->OpenResult = c.Open;
   StartWithEffectsAndMusic();
   if (c.SwitchEffectsOff) EffectsOn = false;
-  InstallSoundHooks();
+  ConnectSoundHooks();
   for (int slot = 1; slot <= kEffectSlots; ++slot) PlayEffect(slot);
   PlayEffect("Clack");  // the rules' way, through the hooks
   ResumeSound(true);
@@ -304,7 +304,7 @@ TEST_F(SoundTest, SoundEffectEveryPlayIsANewInstance) {
 
 TEST_F(SoundTest, SoundClockLoopsUntilStoppedThroughTheHooks) {
   StartWithEffects();
-  InstallSoundHooks();
+  ConnectSoundHooks();
   PlayEffect("Clack");
   // Nothing started the clock yet: asking for it and stopping it leave the other effect alone.
   EXPECT_FALSE(Hooks.EffectPlaying("Clock"));
@@ -322,7 +322,7 @@ TEST_F(SoundTest, SoundClockLoopsUntilStoppedThroughTheHooks) {
 
 TEST_F(SoundTest, SoundClockStartedByTheTimeBar) {
   StartWithEffects();
-  InstallSoundHooks();
+  ConnectSoundHooks();
   Game.BonusNormal = 1;  // timed
   Game.ScreenMode = ModePlaying;
   Game.ShownPercent = 20;
@@ -335,21 +335,14 @@ TEST_F(SoundTest, SoundClockStartedByTheTimeBar) {
 TEST_F(SoundTest, SoundEffectSetFollowsARestoredTileSet) {
   WriteEffect("Jade", "Clack");
   StartWithEffects();
-  std::vector<std::string> calls;
-  Hooks.ReloadAssets = [&](bool tileSet, bool board) {
-    calls.push_back(std::to_string(tileSet) + std::to_string(board) + " loads " + std::to_string(Rec->SampleLoads));
-  };
-  InstallSoundHooks();
   Game.TileSetName = "Jade";
   Game.BoardName = "Plain";
   const int loads = Rec->SampleLoads;
-  Hooks.ReloadAssets(false, true);  // a board alone keeps the effects
+  ReloadSoundAssets(false);  // a board alone keeps the effects
   EXPECT_EQ(SlotBytes(2), Wav("DefaultClack"));
-  Hooks.ReloadAssets(true, true);
+  EXPECT_EQ(Rec->SampleLoads, loads);
+  ReloadSoundAssets(true);
   EXPECT_EQ(SlotBytes(2), Wav("JadeClack"));
-  // The pictures are loaded first, then the effects.
-  const std::string at = std::to_string(loads);
-  EXPECT_EQ(calls, (std::vector<std::string>{"01 loads " + at, "11 loads " + at}));
   EXPECT_EQ(Rec->SampleLoads, loads + 1);
 }
 

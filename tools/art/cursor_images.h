@@ -2,12 +2,7 @@
 // pixels, 0xAARRGGBB rows from the top, hot spot at the top left.
 #pragma once
 
-#include <cstdint>
-
-struct TCursorImage {
-  int Width, Height, HotX, HotY;
-  const std::uint32_t* Pixels;
-};
+#include "platform/cursor_image.h"
 
 // "CURSOR_1", the 256-colour look: a few solid colours, every pixel opaque or clear.
 extern const TCursorImage Cursor1Image;

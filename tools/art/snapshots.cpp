@@ -39,12 +39,7 @@ void Shot(const std::string& name) {
 }
 
 void PlayingFrame() {
-  AnimateScore();
-  FindHoverTile(TileHitMetrics());
-  if (Game.AutoHint) AutoHintTick();
-  if (Game.StuckWarning) StuckWarningTick();
-  RedrawChangedTiles();
-  DrawPlayPanel();
+  PlayFrameSteps();
   NoMovesCheck();
 }
 
