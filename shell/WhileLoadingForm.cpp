@@ -19,7 +19,7 @@
 #include "shell/MainUnit.h"
 #include "shell/settings.h"
 #include "shell/u_CheckSystem2D.h"
-#include "tools/art/cursor_images.h"
+#include "shell/cursor_images.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "platform/data_folder.h"
 #include "render/assets.h"
 #include "render/pictures.h"
-#include "tools/art/cursor_images.h"
+#include "shell/cursor_images.h"
 
 namespace {
 
