@@ -20,6 +20,8 @@ case "$mode" in
   *) echo "usage: $0 [normal|sanitize]" >&2; exit 2 ;;
 esac
 
+bash scripts/check-includes.sh
+
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSALINE_WERROR=ON "${flags[@]}"
 cmake --build "$dir" -j "$jobs"
