@@ -4,7 +4,7 @@
 
 #include "platform/image_control.h"
 #include "platform/skin_controls.h"
-#include "platform/skin_richedit.h"
+#include "controls/skin_richedit.h"
 
 class TMenuPanel {
  public:

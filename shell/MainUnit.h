@@ -8,7 +8,7 @@
 #include "menus/menu_panel.h"
 #include "platform/bitmap32.h"
 #include "platform/hi_timer.h"
-#include "platform/print_dialog.h"
+#include "controls/print_dialog.h"
 #include "platform/skin_controls.h"
 #include "shell/app_window_link.h"
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/errors.h"
-#include "platform/rich_text.h"
-#include "platform/skin_richedit.h"
+#include "controls/rich_text.h"
+#include "controls/skin_richedit.h"
 
 #ifndef TESSALINE_SOURCE_DIR
 #error "TESSALINE_SOURCE_DIR must name the source tree"

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "platform/memory_stream.h"
-#include "platform/rich_text.h"
+#include "controls/rich_text.h"
 #include "platform/skin_controls.h"
 
 class TbsSkinRichEdit;

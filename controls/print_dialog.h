@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/rich_text.h"
+#include "controls/rich_text.h"
 #include "platform/skin_controls.h"
 
 // Windows-1252, as every text the controls show.
