@@ -9,9 +9,11 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "controls/print_pdf.h"
+#include "controls/skin_canvas.h"
+#include "controls/skin_form.h"
 #include "platform/cp1252.h"
 #include "platform/errors.h"
-#include "controls/print_pdf.h"
 #include "platform/print_service.h"
 
 namespace fs = std::filesystem;

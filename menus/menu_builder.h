@@ -6,7 +6,9 @@
 #include <functional>
 #include <string>
 
-#include "platform/skin_controls.h"
+#include "controls/control.h"
+#include "platform/input_events.h"
+
 
 // The menu state, one program-wide instance.
 struct TMenuState {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/bitmap32.h"
-#include "platform/skin_controls.h"
+#include "platform/input_events.h"
 
 constexpr int kSceneWidth = 800, kSceneHeight = 600;
 

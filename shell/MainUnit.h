@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <memory>
 
+#include "controls/print_dialog.h"
+#include "controls/skin_form.h"
 #include "menus/menu_panel.h"
 #include "platform/bitmap32.h"
 #include "platform/hi_timer.h"
-#include "controls/print_dialog.h"
-#include "platform/skin_controls.h"
 #include "shell/app_window_link.h"
 
 // The input state between frames (ButtonPressed and HoveredButton live with the panel drawing).
