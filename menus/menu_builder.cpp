@@ -7,6 +7,18 @@
 #include <string>
 #include <string_view>
 
+#include "controls/button.h"
+#include "controls/check_radio_box.h"
+#include "controls/combo_box.h"
+#include "controls/edit.h"
+#include "controls/label.h"
+#include "controls/list_box.h"
+#include "controls/panel.h"
+#include "controls/scroll_bar.h"
+#include "controls/skin_form.h"
+#include "controls/skin_image.h"
+#include "controls/skin_richedit.h"
+#include "controls/track_bar.h"
 #include "game/game.h"
 #include "menus/menu_panel.h"
 #include "menus/menu_script.h"

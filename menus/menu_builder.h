@@ -6,8 +6,9 @@
 #include <functional>
 #include <string>
 
-#include "platform/skin_controls.h"
+#include "controls/control.h"
 #include "menus/menu_state.h"
+#include "platform/input_events.h"
 
 void RunStartAction(std::uint8_t menu, std::uint8_t code);
 void RunButtonAction(std::uint8_t menu, std::uint8_t code);

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "controls/skin_form.h"
 #include "menus/menu_builder.h"
 #include "platform/errors.h"
 #include "render/previews.h"

@@ -2,9 +2,16 @@
 // with their design settings and event handlers; every menu page is made of these.
 #pragma once
 
+#include "controls/button.h"
+#include "controls/check_radio_box.h"
+#include "controls/label.h"
+#include "controls/list_box.h"
+#include "controls/panel.h"
+#include "controls/scroll_bar.h"
+#include "controls/skin_image.h"
+#include "controls/skin_richedit.h"
+#include "controls/track_bar.h"
 #include "platform/image_control.h"
-#include "platform/skin_controls.h"
-#include "platform/skin_richedit.h"
 
 class TMenuPanel {
  public:

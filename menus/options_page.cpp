@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "controls/check_radio_box.h"
+#include "controls/list_box.h"
 #include "game/game.h"
 #include "menus/menu_builder.h"
 #include "menus/menu_panel.h"

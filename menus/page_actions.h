@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/skin_controls.h"
+#include "controls/list_box.h"
 #include "platform/string_list.h"
 #include "menus/menu_state.h"
 

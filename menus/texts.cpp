@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "controls/skin_richedit.h"
 #include "datafiles/u_Encrypt.h"
 #include "menus/menu_panel.h"
 #include "platform/data_folder.h"

@@ -9,8 +9,8 @@
 
 #include "platform/bitmap32.h"
 #include "platform/cursor_image.h"
+#include "platform/input_events.h"
 #include "platform/scene_size.h"
-#include "platform/skin_controls.h"
 
 // Starts SDL's video and event subsystems for as long as it lives; EPlatformError when SDL cannot.
 // The probes, the windows and the cursors need one. Tests choose the dummy driver before it.

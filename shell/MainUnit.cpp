@@ -13,7 +13,7 @@
 #include "platform/data_folder.h"
 #include "platform/fonts.h"
 #include "platform/message_box.h"
-#include "platform/print_dialog.h"
+#include "controls/print_dialog.h"
 #include "platform/system_probes.h"
 #include "render/u_Graphix.h"
 #include "shell/asset_catalogue.h"

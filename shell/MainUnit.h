@@ -5,12 +5,12 @@
 #include <cstdint>
 #include <memory>
 
+#include "controls/print_dialog.h"
+#include "controls/skin_form.h"
 #include "menus/menu_panel.h"
 #include "platform/app_window.h"
 #include "platform/bitmap32.h"
 #include "platform/hi_timer.h"
-#include "platform/print_dialog.h"
-#include "platform/skin_controls.h"
 #include "shell/shell_state.h"
 
 // GameEndedAt once the end prompt has been shown; it never passes the 5000 ms test again.

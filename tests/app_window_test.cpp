@@ -14,6 +14,7 @@
 #include "platform/app_window.h"
 #include "platform/errors.h"
 #include "platform/hi_timer.h"
+#include "platform/input_events.h"
 #include "platform/message_box.h"
 #include "platform/sdl_input.h"
 #include "platform/system_probes.h"

@@ -8,8 +8,19 @@
 #include <string>
 #include <vector>
 
+#include "controls/button.h"
+#include "controls/check_radio_box.h"
+#include "controls/combo_box.h"
+#include "controls/control.h"
+#include "controls/edit.h"
+#include "controls/label.h"
+#include "controls/list_box.h"
+#include "controls/panel.h"
+#include "controls/scroll_bar.h"
+#include "controls/skin_form.h"
+#include "controls/track_bar.h"
 #include "platform/errors.h"
-#include "platform/skin_controls.h"
+#include "platform/input_events.h"
 
 namespace {
 

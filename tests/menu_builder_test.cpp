@@ -14,6 +14,13 @@
 #include <utility>
 #include <vector>
 
+#include "controls/button.h"
+#include "controls/check_radio_box.h"
+#include "controls/control.h"
+#include "controls/label.h"
+#include "controls/list_box.h"
+#include "controls/skin_form.h"
+#include "controls/track_bar.h"
 #include "game/game.h"
 #include "menu_fixture.h"
 #include "menus/menu_builder.h"
@@ -22,6 +29,7 @@
 #include "platform/cp1252.h"
 #include "platform/errors.h"
 #include "platform/fonts.h"
+#include "platform/input_events.h"
 #include "render/bmp_file.h"
 #include "render/previews.h"
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "controls/skin_form.h"
+#include "controls/skin_richedit.h"
 #include "menu_fixture.h"
 #include "menus/menu_panel.h"
 #include "menus/texts.h"

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "controls/check_radio_box.h"
+#include "controls/label.h"
+#include "controls/skin_form.h"
 #include "page_fixture.h"
 #include "render/previews.h"
 

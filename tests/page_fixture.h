@@ -12,6 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "controls/button.h"
+#include "controls/check_radio_box.h"
+#include "controls/list_box.h"
+#include "controls/skin_form.h"
 #include "datafiles/u_Encrypt.h"
 #include "game/game.h"
 #include "menus/menu_builder.h"

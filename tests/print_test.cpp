@@ -15,10 +15,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/print_dialog.h"
-#include "platform/print_pdf.h"
+#include "controls/button.h"
+#include "controls/control.h"
+#include "controls/print_dialog.h"
+#include "controls/print_pdf.h"
+#include "controls/rich_text.h"
+#include "controls/skin_canvas.h"
+#include "controls/skin_form.h"
 #include "platform/print_service.h"
-#include "platform/rich_text.h"
 #include "tests/test_folder.h"
 
 #ifndef TESSALINE_SOURCE_DIR

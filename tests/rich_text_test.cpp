@@ -10,9 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "controls/control.h"
+#include "controls/panel.h"
+#include "controls/rich_text.h"
+#include "controls/scroll_bar.h"
+#include "controls/skin_form.h"
+#include "controls/skin_richedit.h"
 #include "platform/errors.h"
-#include "platform/rich_text.h"
-#include "platform/skin_richedit.h"
+#include "platform/input_events.h"
 
 #ifndef TESSALINE_SOURCE_DIR
 #error "TESSALINE_SOURCE_DIR must name the source tree"

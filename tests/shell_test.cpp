@@ -13,12 +13,15 @@
 #include <string>
 #include <vector>
 
+#include "controls/button.h"
+#include "controls/list_box.h"
 #include "datafiles/u_Encrypt.h"
 #include "game/game.h"
 #include "menus/menu_builder.h"
 #include "menus/page_actions.h"
 #include "platform/audio_recorder.h"
 #include "platform/data_folder.h"
+#include "platform/input_events.h"
 #include "platform/message_box.h"
 #include "platform/random.h"
 #include "render/u_Graphix.h"

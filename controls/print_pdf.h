@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/rich_text.h"
+#include "controls/rich_text.h"
 
 struct TPdfDocument {
   std::string Bytes;

@@ -1,6 +1,6 @@
 // The rich text area: keeps the document and its layout for the current width, and the scroll
 // offset in step with the attached scroll bar.
-#include "platform/skin_richedit.h"
+#include "controls/skin_richedit.h"
 
 #include <algorithm>
 

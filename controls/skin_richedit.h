@@ -6,9 +6,10 @@
 #include <string>
 #include <string_view>
 
+#include "controls/control.h"
+#include "controls/rich_text.h"
+#include "controls/scroll_bar.h"
 #include "platform/memory_stream.h"
-#include "platform/rich_text.h"
-#include "platform/skin_controls.h"
 
 class TbsSkinRichEdit;
 

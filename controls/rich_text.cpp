@@ -1,6 +1,6 @@
 // Reading RTF into the rich text document: one pass over the bytes with a stack of group states,
 // bounded everywhere so that a damaged file gives what could be read and never more work.
-#include "platform/rich_text.h"
+#include "controls/rich_text.h"
 
 #include <algorithm>
 #include <cstdint>

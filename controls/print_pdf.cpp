@@ -1,6 +1,6 @@
 // Rich text to PDF: one pango layout per paragraph with its runs as attributes, placed line by
 // line so that a paragraph may continue on the next page.
-#include "platform/print_pdf.h"
+#include "controls/print_pdf.h"
 
 #include <cairo-pdf.h>
 #include <pango/pangocairo.h>

@@ -1,6 +1,6 @@
 // The print dialog's controls, the choice between a printer and a PDF file, and the printout:
 // the document rendered to PDF once, then written or handed to the print service.
-#include "platform/print_dialog.h"
+#include "controls/print_dialog.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -9,9 +9,11 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "controls/print_pdf.h"
+#include "controls/skin_canvas.h"
+#include "controls/skin_form.h"
 #include "platform/cp1252.h"
 #include "platform/errors.h"
-#include "platform/print_pdf.h"
 #include "platform/print_service.h"
 
 namespace fs = std::filesystem;

@@ -6,8 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/rich_text.h"
-#include "platform/skin_controls.h"
+#include "controls/button.h"
+#include "controls/control.h"
+#include "controls/edit.h"
+#include "controls/label.h"
+#include "controls/list_box.h"
+#include "controls/panel.h"
+#include "controls/rich_text.h"
 
 // Windows-1252, as every text the controls show.
 struct TPrintDialogTexts {
