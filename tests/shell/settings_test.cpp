@@ -17,7 +17,7 @@
 #include "shell/settings.h"
 #include "shell/shell_state.h"
 #include "sound/effects_music.h"
-#include "tests/test_folder.h"
+#include "tests/support/test_folder.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "platform/bitmap32.h"
 #include "platform/errors.h"
-#include "tests/picture_fixture.h"
+#include "tests/support/picture_fixture.h"
 
 TEST(BitmapBlend, Div255RoundsToNearestForEveryProduct) {
   for (std::uint32_t t = 0; t <= 255 * 255; ++t) {

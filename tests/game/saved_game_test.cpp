@@ -9,7 +9,7 @@
 #include "game/layout_file.h"
 #include "platform/data_folder.h"
 #include "platform/string_list.h"
-#include "tests/rules_fixture.h"
+#include "tests/support/rules_fixture.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "datafiles/u_Encrypt.h"
 #include "game/layout_file.h"
 #include "platform/data_folder.h"
-#include "tests/test_folder.h"
+#include "tests/support/test_folder.h"
 #include "tools/layout_text.h"
 
 extern char** environ;

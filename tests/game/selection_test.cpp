@@ -7,7 +7,7 @@
 
 #include "datafiles/u_Encrypt.h"
 #include "platform/string_list.h"
-#include "tests/rules_fixture.h"
+#include "tests/support/rules_fixture.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "menu_fixture.h"
+#include "tests/support/menu_fixture.h"
 #include "menus/menu_panel.h"
 #include "menus/texts.h"
 #include "platform/errors.h"

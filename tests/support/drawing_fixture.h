@@ -9,7 +9,7 @@
 
 #include "render/sheet_cells.h"
 #include "render/u_Graphix.h"
-#include "tests/rules_fixture.h"
+#include "tests/support/rules_fixture.h"
 
 // Face-sheet plate (c, r): one flat colour.
 inline TColor32 PlateColour(int c, int r) {

@@ -8,7 +8,7 @@
 #include "platform/data_folder.h"
 #include "platform/errors.h"
 #include "platform/string_list.h"
-#include "tests/rules_fixture.h"
+#include "tests/support/rules_fixture.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "game/game.h"
-#include "menu_fixture.h"
+#include "tests/support/menu_fixture.h"
 #include "menus/menu_builder.h"
 #include "menus/menu_panel.h"
 #include "menus/texts.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "datafiles/u_Encrypt.h"
-#include "picture_fixture.h"
+#include "tests/support/picture_fixture.h"
 #include "platform/string_list.h"
 #include "render/assets.h"
 

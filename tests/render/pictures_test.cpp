@@ -10,7 +10,7 @@
 #include "render/bmp_file.h"
 #include "render/pictures.h"
 #include "render/u_ConvJPGBMP.h"
-#include "tests/picture_fixture.h"
+#include "tests/support/picture_fixture.h"
 
 namespace {
 

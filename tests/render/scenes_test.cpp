@@ -9,7 +9,7 @@
 #include "game/layout_file.h"
 #include "platform/errors.h"
 #include "render/bmp_file.h"
-#include "tests/drawing_fixture.h"
+#include "tests/support/drawing_fixture.h"
 
 namespace {
 

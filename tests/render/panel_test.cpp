@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/errors.h"
-#include "tests/drawing_fixture.h"
+#include "tests/support/drawing_fixture.h"
 
 namespace {
 

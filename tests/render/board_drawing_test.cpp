@@ -2,7 +2,7 @@
 // the removal fade, the hover highlight, the concealed board and the partial redraw of a frame.
 #include <gtest/gtest.h>
 
-#include "tests/drawing_fixture.h"
+#include "tests/support/drawing_fixture.h"
 
 namespace {
 

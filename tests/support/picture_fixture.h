@@ -17,7 +17,7 @@
 #include "platform/bitmap32.h"
 #include "platform/data_folder.h"
 #include "render/bmp_file.h"
-#include "tests/test_folder.h"
+#include "tests/support/test_folder.h"
 
 inline TBitmap32 SolidBitmap(int width, int height, TColor32 colour) {
   TBitmap32 b(width, height);

@@ -7,7 +7,7 @@
 #include "datafiles/u_Encrypt.h"
 #include "game/layout_file.h"
 #include "platform/errors.h"
-#include "tests/rules_fixture.h"
+#include "tests/support/rules_fixture.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "page_fixture.h"
+#include "tests/support/page_fixture.h"
 #include "render/previews.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "platform/errors.h"
 #include "render/assets.h"
 #include "render/pictures.h"
-#include "tests/picture_fixture.h"
+#include "tests/support/picture_fixture.h"
 
 namespace {
 

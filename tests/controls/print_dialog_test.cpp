@@ -19,7 +19,7 @@
 #include "platform/print_pdf.h"
 #include "platform/print_service.h"
 #include "platform/rich_text.h"
-#include "tests/test_folder.h"
+#include "tests/support/test_folder.h"
 
 #ifndef TESSALINE_SOURCE_DIR
 #error "TESSALINE_SOURCE_DIR must name the source tree"

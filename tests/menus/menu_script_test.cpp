@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "menu_fixture.h"
+#include "tests/support/menu_fixture.h"
 #include "menus/menu_script.h"
 #include "platform/errors.h"
 

@@ -7,7 +7,7 @@
 #include <ostream>
 #include <string>
 
-#include "page_fixture.h"
+#include "tests/support/page_fixture.h"
 #include "render/previews.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "sound/effects_music.h"
 #include "sound/rule_hooks.h"
 #include "sound/u_Q7Sound.h"
-#include "tests/test_folder.h"
+#include "tests/support/test_folder.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "game/game.h"
 #include "platform/data_folder.h"
 #include "platform/random.h"
-#include "tests/test_folder.h"
+#include "tests/support/test_folder.h"
 
 struct TPlacedTile {
   int X, Y, Layer, Face;
