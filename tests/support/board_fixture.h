@@ -11,6 +11,8 @@
 #include "game/layout_file.h"
 #include "tests/support/rules_fixture.h"
 
+namespace {
+
 // Tiles two columns apart on layer 0, wrapping onto further rows and layers.
 inline std::vector<TLayoutPosition> FlatPositions(int count) {
   std::vector<TLayoutPosition> positions;
@@ -58,6 +60,9 @@ inline int OccupiedCells() {
       for (int x = kGridMinX; x <= kGridMaxX; ++x) cells += Game.Grid.At(x, y, layer).Tile != 0;
   return cells;
 }
+
+}  // namespace
+
 class BoardTest : public RulesTest {
  protected:
   static std::string FileOf(const std::string& name) { return "LAYOUTS\\" + name + ".lyb"; }

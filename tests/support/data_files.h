@@ -9,9 +9,11 @@
 #include <iterator>
 #include <string>
 
+namespace {
+
 inline std::filesystem::path TempFolder(const std::string& what) {
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("tessaline-" + what + "-" + std::to_string(::getpid()));
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                       ("tessaline-" + what + "-" + std::to_string(::getpid()));
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   return folder;
@@ -26,3 +28,5 @@ inline void WriteFile(const std::filesystem::path& path, const std::string& byte
   std::filesystem::create_directories(path.parent_path());
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
+
+}  // namespace

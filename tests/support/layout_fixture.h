@@ -7,9 +7,13 @@
 
 #include "game/layout_file.h"
 
+namespace {
+
 inline TLayoutFile Layout(std::vector<TLayoutPosition> positions, std::uint8_t minStartMoves = 0) {
   TLayoutFile layout;
   layout.Positions = std::move(positions);
   layout.MinStartMoves = minStartMoves;
   return layout;
 }
+
+}  // namespace

@@ -38,7 +38,11 @@ class PlayTest : public RulesTest {
   TEffects TakeEffects() { return std::exchange(Effects, {}); }
 };
 
+namespace {
+
 // Tiles spaced apart on layer 0 are free on both sides; tiles at X, X+2 touch.
 inline TPlacedTile At(int x, int y, int face) { return {x, y, 0, face}; }
+
+}  // namespace
 
 using TPair16 = TPair<std::uint16_t>;
