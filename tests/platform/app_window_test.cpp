@@ -1,11 +1,9 @@
 // The application loop on SDL's dummy video driver: the window and what it shows, the letterbox
-// mapping, the key table and event records, the frame clock, the pacing and the error guard.
+// mapping and the pacing.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
-#include <cmath>
-#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -13,10 +11,11 @@
 
 #include "platform/app_window.h"
 #include "platform/errors.h"
-#include "platform/hi_timer.h"
 #include "platform/message_box.h"
 #include "platform/sdl_input.h"
 #include "platform/system_probes.h"
+#include "tests/support/guard_fixture.h"
+#include "tests/support/sdl_events.h"
 
 namespace {
 
@@ -66,262 +65,6 @@ TEST(AppLetterbox, WindowPointsMapToScenePixels) {
   }
 }
 
-// ---- Keys and event records.
-
-TEST(AppKeys, KeysGiveTheGamesVirtualKeyCodes) {
-  const struct {
-    SDL_Keycode Key;
-    int Code;
-  } cases[] = {
-      {SDLK_a, 65},         {SDLK_h, 72},          {SDLK_i, 73},        {SDLK_p, 80},
-      {SDLK_s, 83},         {SDLK_z, 90},          {SDLK_0, 48},        {SDLK_9, 57},
-      {SDLK_SPACE, 32},     {SDLK_BACKSPACE, 8},   {SDLK_RETURN, 13},   {SDLK_KP_ENTER, 13},
-      {SDLK_ESCAPE, 27},    {SDLK_LEFT, 37},       {SDLK_UP, 38},       {SDLK_RIGHT, 39},
-      {SDLK_DOWN, 40},      {SDLK_HOME, 36},       {SDLK_END, 35},      {SDLK_DELETE, 46},
-      {SDLK_F1, 112},       {SDLK_F12, 123},       {SDLK_KP_0, 96},     {SDLK_KP_1, 97},
-      {SDLK_KP_9, 105},     {SDLK_LSHIFT, 16},     {SDLK_RSHIFT, 16},
-      // The name field's keys, on a German layout by their letters, on a US one by position.
-      {0xFC, 186},          {0xF6, 192},           {0xE4, 222},         {0xDF, 219},
-      {SDLK_MINUS, 189},    {SDLK_SEMICOLON, 186}, {SDLK_BACKQUOTE, 192}, {SDLK_QUOTE, 222},
-      {SDLK_LEFTBRACKET, 219},
-      // Keys the game has no code for.
-      {SDLK_F13, 0},        {SDLK_KP_EQUALS, 0},   {SDLK_UNKNOWN, 0},   {SDLK_MENU, 0},
-  };
-  for (const auto& c : cases) EXPECT_EQ(VirtualKeyOf(c.Key), c.Code) << SDL_GetKeyName(c.Key);
-}
-
-SDL_Event KeyEvent(Uint32 type, SDL_Keycode key, Uint16 mod = KMOD_NONE, Uint8 repeat = 0) {
-  SDL_Event e{};
-  e.type = type;
-  e.key.type = type;
-  e.key.keysym.sym = key;
-  e.key.keysym.mod = mod;
-  e.key.repeat = repeat;
-  e.key.timestamp = 1234;
-  return e;
-}
-
-SDL_Event MouseEvent(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
-  SDL_Event e{};
-  e.type = type;
-  if (type == SDL_MOUSEMOTION) {
-    e.motion.x = x;
-    e.motion.y = y;
-  } else {
-    e.button.type = type;
-    e.button.x = x;
-    e.button.y = y;
-    e.button.button = button;
-  }
-  return e;
-}
-
-SDL_Event WheelEvent(int y, Uint32 direction, int x, int py) {
-  SDL_Event e{};
-  e.type = SDL_MOUSEWHEEL;
-  e.wheel.y = y;
-  e.wheel.direction = direction;
-  e.wheel.mouseX = x;
-  e.wheel.mouseY = py;
-  return e;
-}
-
-SDL_Event TextEvent(const char* utf8) {
-  SDL_Event e{};
-  e.type = SDL_TEXTINPUT;
-  SDL_strlcpy(e.text.text, utf8, sizeof e.text.text);
-  return e;
-}
-
-SDL_Event WindowEvent(Uint8 what) {
-  SDL_Event e{};
-  e.type = SDL_WINDOWEVENT;
-  e.window.event = what;
-  return e;
-}
-
-const TRect kWide{240, 0, 1680, 1080};
-
-TEST(AppEvents, MouseRecordsCarrySceneCoordinates) {
-  const auto move = TranslateEvent(MouseEvent(SDL_MOUSEMOTION, 960, 540), kWide);
-  ASSERT_TRUE(move);
-  EXPECT_EQ(move->Kind, TAppEventKind::Input);
-  EXPECT_EQ(move->Input.Kind, TInputKind::MouseMove);
-  EXPECT_EQ(move->Input.X, 400);
-  EXPECT_EQ(move->Input.Y, 300);
-
-  const auto down = TranslateEvent(MouseEvent(SDL_MOUSEBUTTONDOWN, 1679, 0, SDL_BUTTON_RIGHT),
-                                   kWide);
-  ASSERT_TRUE(down);
-  EXPECT_EQ(down->Input.Kind, TInputKind::MouseDown);
-  EXPECT_EQ(down->Input.Button, TMouseButton::mbRight);
-  EXPECT_EQ(down->Input.X, 799);
-
-  const auto up = TranslateEvent(MouseEvent(SDL_MOUSEBUTTONUP, 240, 1079, SDL_BUTTON_MIDDLE),
-                                 kWide);
-  ASSERT_TRUE(up);
-  EXPECT_EQ(up->Input.Kind, TInputKind::MouseUp);
-  EXPECT_EQ(up->Input.Button, TMouseButton::mbMiddle);
-  EXPECT_EQ(up->Input.X, 0);
-  EXPECT_EQ(up->Input.Y, 599);
-
-  EXPECT_FALSE(TranslateEvent(MouseEvent(SDL_MOUSEBUTTONDOWN, 0, 0, SDL_BUTTON_X1), kWide));
-}
-
-TEST(AppEvents, WheelTurnsAwayArePositiveWhateverTheDirectionSetting) {
-  const auto normal = TranslateEvent(WheelEvent(2, SDL_MOUSEWHEEL_NORMAL, 960, 540), kWide);
-  ASSERT_TRUE(normal);
-  EXPECT_EQ(normal->Input.Kind, TInputKind::MouseWheel);
-  EXPECT_EQ(normal->Input.WheelDelta, 2);
-  EXPECT_EQ(normal->Input.X, 400);
-  const auto flipped = TranslateEvent(WheelEvent(1, SDL_MOUSEWHEEL_FLIPPED, 960, 540), kWide);
-  ASSERT_TRUE(flipped);
-  EXPECT_EQ(flipped->Input.WheelDelta, -1);
-  EXPECT_FALSE(TranslateEvent(WheelEvent(0, SDL_MOUSEWHEEL_NORMAL, 0, 0), kWide));
-}
-
-TEST(AppEvents, KeysCarryShiftRepeatAndRelease) {
-  const auto down = TranslateEvent(KeyEvent(SDL_KEYDOWN, SDLK_h, KMOD_LSHIFT, 1), kWide);
-  ASSERT_TRUE(down);
-  EXPECT_EQ(down->Kind, TAppEventKind::Input);
-  EXPECT_EQ(down->Input.Kind, TInputKind::KeyDown);
-  EXPECT_EQ(down->Input.Key, 72);
-  EXPECT_TRUE(down->Input.Shift);
-  EXPECT_TRUE(down->Repeat);
-  EXPECT_EQ(down->Input.Time, 1234u);
-
-  const auto up = TranslateEvent(KeyEvent(SDL_KEYUP, SDLK_i), kWide);
-  ASSERT_TRUE(up);
-  EXPECT_EQ(up->Kind, TAppEventKind::KeyUp);
-  EXPECT_EQ(up->Input.Key, 73);
-  EXPECT_FALSE(up->Input.Shift);
-  EXPECT_FALSE(up->Repeat);
-
-  EXPECT_FALSE(TranslateEvent(KeyEvent(SDL_KEYDOWN, SDLK_F13), kWide));
-}
-
-TEST(AppEvents, TypedTextComesAsUtf8AndAsWindows1252) {
-  const struct {
-    const char* Utf8;
-    std::string Cp1252;
-  } cases[] = {
-      {"a", "a"},
-      {"M\xC3\xBCller", "M\xFCller"},            // ü
-      {"\xC3\x9F\xE2\x82\xAC", "\xDF\x80"},      // ß and the euro sign
-      {"a\xE2\x9C\x93" "b", "ab"},               // a check mark has no byte
-      {"\xF0\x9F\x98\x80", ""},                  // nor has an emoji
-  };
-  for (const auto& c : cases) {
-    const auto typed = TranslateEvent(TextEvent(c.Utf8), kWide);
-    ASSERT_TRUE(typed) << c.Utf8;
-    EXPECT_EQ(typed->Input.Kind, TInputKind::TextInput);
-    EXPECT_EQ(typed->Input.Text, c.Utf8);
-    EXPECT_EQ(typed->TextCp1252, c.Cp1252) << c.Utf8;
-  }
-}
-
-TEST(AppEvents, WindowChangesAndCloseRequests) {
-  const struct {
-    SDL_Event Event;
-    TWindowEventKind Kind;
-  } cases[] = {
-      {WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST), TWindowEventKind::FocusLost},
-      {WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), TWindowEventKind::FocusGained},
-      {WindowEvent(SDL_WINDOWEVENT_MINIMIZED), TWindowEventKind::Minimised},
-      {WindowEvent(SDL_WINDOWEVENT_RESTORED), TWindowEventKind::Restored},
-      {WindowEvent(SDL_WINDOWEVENT_CLOSE), TWindowEventKind::CloseRequested},
-  };
-  for (const auto& c : cases) {
-    const auto event = TranslateEvent(c.Event, kWide);
-    ASSERT_TRUE(event);
-    EXPECT_EQ(event->Kind, TAppEventKind::Window);
-    EXPECT_EQ(event->Window, c.Kind);
-  }
-  SDL_Event quit{};
-  quit.type = SDL_QUIT;
-  const auto request = TranslateEvent(quit, kWide);
-  ASSERT_TRUE(request);
-  EXPECT_EQ(request->Window, TWindowEventKind::CloseRequested);
-  EXPECT_FALSE(TranslateEvent(WindowEvent(SDL_WINDOWEVENT_MOVED), kWide));
-}
-
-// ---- The frame clock.
-
-TEST(AppFrameClock, IntervalsRoundToTheNearestMillisecondTiesToEven) {
-  const struct {
-    double Seconds;
-    std::uint32_t Ms;
-  } cases[] = {
-      {0.0, 0},     {0.0004, 0},  {0.0005, 0},  {0.0006, 1},   {0.0015, 2},
-      {0.0025, 2},  {0.0035, 4},  {0.016, 16},  {0.0166667, 17}, {1.0, 1000},
-      {4294967.2945, 4294967294u},
-  };
-  for (const auto& c : cases) EXPECT_EQ(FrameMilliseconds(c.Seconds), c.Ms) << c.Seconds;
-}
-
-TEST(AppFrameClock, IntervalsThatDoNotFitAreRangeErrors) {
-  for (double bad : {-0.001, 4294967.2956, std::numeric_limits<double>::quiet_NaN(),
-                     std::numeric_limits<double>::infinity()})
-    EXPECT_THROW(FrameMilliseconds(bad), ERangeError) << bad;
-}
-
-TEST(AppFrameClock, TheGameClockAdvancesWithoutWrapping) {
-  EXPECT_EQ(AdvanceGameClock(255, 0.0166), 272u);
-  EXPECT_EQ(AdvanceGameClock(255, 0.0002), 255u);
-  EXPECT_EQ(AdvanceGameClock(4294967285u, 0.010), 4294967295u);
-  EXPECT_THROW(AdvanceGameClock(4294967290u, 0.010), ERangeError);
-}
-
-class FakeTimeSource final : public TTimeSource {
- public:
-  std::int64_t CounterFrequency() const override { return Frequency; }
-  std::int64_t CounterNow() const override { return Counter; }
-  std::uint32_t MillisecondsNow() const override { return Milliseconds; }
-
-  std::int64_t Frequency = 0, Counter = 0;
-  std::uint32_t Milliseconds = 0;
-};
-
-TEST(AppHiTimer, MeasuresBetweenTicksOnThePerformanceCounter) {
-  FakeTimeSource clock;
-  clock.Frequency = 1000000;
-  clock.Counter = 5000;
-  clock.Milliseconds = 77;  // must not be read
-  THiTimer timer(clock);
-  timer.Reset();
-  EXPECT_TRUE(timer.HasCounter);
-  EXPECT_EQ(timer.Frequency, 1000000);
-  EXPECT_DOUBLE_EQ(timer.SecondsPerCount, 1e-6);
-  EXPECT_EQ(timer.Last, 5000);
-  EXPECT_EQ(timer.Current, 5000);
-
-  clock.Counter = 12500;
-  timer.Tick();
-  EXPECT_NEAR(timer.ElapsedSeconds(), 0.0075, 1e-12);
-  EXPECT_EQ(timer.Last, 12500);
-  EXPECT_EQ(FrameMilliseconds(timer.ElapsedSeconds()), 8u);  // 7.5 ties to even
-  timer.Tick();
-  EXPECT_EQ(timer.ElapsedSeconds(), 0.0);
-}
-
-TEST(AppHiTimer, FallsBackToWholeMillisecondsThatWrap) {
-  FakeTimeSource clock;
-  clock.Counter = 999;  // no frequency: the counter must not be read
-  clock.Milliseconds = 4294967290u;
-  THiTimer timer(clock);
-  timer.Reset();
-  EXPECT_FALSE(timer.HasCounter);
-  EXPECT_DOUBLE_EQ(timer.SecondsPerCount, 0.001);
-  EXPECT_EQ(timer.Last, 4294967290);
-
-  clock.Milliseconds = 4294967293u;
-  timer.Tick();
-  EXPECT_DOUBLE_EQ(timer.ElapsedSeconds(), 0.003);
-  clock.Milliseconds = 4;  // wrapped after 2^32 ms
-  timer.Tick();
-  EXPECT_DOUBLE_EQ(timer.ElapsedSeconds(), 0.007);
-}
-
 // ---- Frame pacing.
 
 TEST(AppPacing, WaitsForInputUntilTheNextRefreshIsDue) {
@@ -354,59 +97,6 @@ TEST(AppPacing, WaitsForInputUntilTheNextRefreshIsDue) {
     EXPECT_EQ(wait.Kind, c.Kind) << c.Shown << c.Vsync << " at +" << c.Now - last;
     EXPECT_EQ(wait.TimeoutMs, c.TimeoutMs) << c.Shown << c.Vsync << " at +" << c.Now - last;
   }
-}
-
-// ---- The error guard.
-
-class AppGuard : public ::testing::Test {
- protected:
-  void SetUp() override {
-    RecordMessageBoxes(true);
-    ClearRecordedMessageBoxes();
-  }
-  void TearDown() override {
-    ClearRecordedMessageBoxes();
-    RecordMessageBoxes(false);
-  }
-};
-
-TEST_F(AppGuard, ErrorsAreShownAndTheCallerGoesOn) {
-  const struct {
-    std::function<void()> Action;
-    bool Completed;
-    const char* Shown;
-  } cases[] = {
-      {[] {}, true, nullptr},
-      {[] { throw EFileOpenError("cannot open GAME.CFG"); }, false, "cannot open GAME.CFG"},
-      {[] { throw ERangeError("Score out of range: 70000"); }, false, "Score out of range: 70000"},
-      {[] { throw std::runtime_error("vector too long"); }, false, "vector too long"},
-  };
-  for (const auto& c : cases) {
-    ClearRecordedMessageBoxes();
-    EXPECT_EQ(RunGuarded(c.Action), c.Completed);
-    if (!c.Shown) {
-      EXPECT_TRUE(RecordedMessageBoxes().empty());
-      continue;
-    }
-    ASSERT_EQ(RecordedMessageBoxes().size(), 1u);
-    EXPECT_EQ(RecordedMessageBoxes()[0].Icon, TMessageIcon::Error);
-    EXPECT_EQ(RecordedMessageBoxes()[0].Title, "Tessaline");
-    EXPECT_EQ(RecordedMessageBoxes()[0].Text, c.Shown);
-  }
-  EXPECT_THROW(RunGuarded([] { throw 3; }), int);
-}
-
-// ---- Probes without a display.
-
-TEST(AppProbes, OnlyGermanLocalesChooseGerman) {
-  const struct {
-    const char* Language;
-    const char* Number;
-  } cases[] = {
-      {"de", "1"}, {"DE", "1"}, {" de ", "1"}, {"\tDe", "1"}, {"fr", "0"},
-      {"en", "0"}, {"", "0"},   {"deu", "0"},  {"d", "0"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(LanguageNumberOfLocale(c.Language), c.Number) << c.Language;
 }
 
 // ---- With a window on the dummy driver.
