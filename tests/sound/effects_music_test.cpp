@@ -1,123 +1,21 @@
 // Tests of the sound: effect sets with the fallback to "Default", effects off and no device, the
-// looping time warning, the music read from its buffer, pause and resume, and the release, on the
-// recording backend; one test decodes generated WAV files through SDL2_mixer's dummy driver.
+// music read from its buffer, pause and resume, and the release, on the recording backend.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
 #include <ostream>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "datafiles/u_Encrypt.h"
 #include "game/game.h"
-#include "platform/audio.h"
 #include "platform/audio_recorder.h"
-#include "platform/data_folder.h"
 #include "platform/errors.h"
 #include "sound/effects_music.h"
-#include "sound/rule_hooks.h"
-#include "sound/u_Q7Sound.h"
-#include "tests/support/test_folder.h"
+#include "tests/support/sound_fixture.h"
 
 namespace {
-
-const std::vector<std::string> kSuffixes = {"Button", "Clack", "Move",   "Reshuffl", "Clock", "Lost", "Solved",
-                                            "NewHi",  "Speed", "SSpeed", "TBack",    "Hint",  "Error"};
-
-void PutLE(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
-}
-
-// A 16-bit mono PCM WAV of 22050 Hz whose samples follow from the tag, so that every file differs.
-std::vector<std::uint8_t> Wav(const std::string& tag, std::uint32_t frames = 2205) {
-  std::vector<std::uint8_t> w = {'R', 'I', 'F', 'F'};
-  PutLE(w, 36 + frames * 2, 4);
-  for (char c : std::string("WAVEfmt ")) w.push_back(static_cast<std::uint8_t>(c));
-  PutLE(w, 16, 4);
-  PutLE(w, 1, 2);  // PCM
-  PutLE(w, 1, 2);  // mono
-  PutLE(w, 22050, 4);
-  PutLE(w, 22050 * 2, 4);
-  PutLE(w, 2, 2);
-  PutLE(w, 16, 2);
-  for (char c : std::string("data")) w.push_back(static_cast<std::uint8_t>(c));
-  PutLE(w, frames * 2, 4);
-  std::uint32_t state = 7;
-  for (char c : tag) state = state * 31 + static_cast<std::uint8_t>(c);
-  for (std::uint32_t i = 0; i < frames; ++i) PutLE(w, ((i * state) % 4000u) * 4u, 2);
-  return w;
-}
-
-// The recorder takes a stream by its Ogg page tag only; what follows stands for the piece.
-std::vector<std::uint8_t> OggLike(const std::string& tag) {
-  const std::string bytes = std::string("OggS\0\2", 6) + tag;
-  return {bytes.begin(), bytes.end()};
-}
-
-class SoundTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    Folder = FreshTestFolder("tessaline-sound");
-    SetDataFolder(Folder);
-    auto recorder = std::make_unique<TAudioRecorder>();
-    Rec = recorder.get();
-    UseAudioBackend(std::move(recorder));
-    Hooks = TRuleHooks{};
-    Game = TGameModel{};
-  }
-  void TearDown() override {
-    ReleaseSound();
-    UseAudioBackend(nullptr);
-    Hooks = TRuleHooks{};
-    std::filesystem::remove_all(Folder);
-  }
-
-  static void WriteFile(const std::string& name, std::vector<std::uint8_t> bytes) {
-    TMemoryStream s(std::move(bytes));
-    SaveScrambledStream(name, DataFileSeed, s);
-  }
-  static std::vector<std::uint8_t> WriteEffect(const std::string& set, const std::string& suffix) {
-    const std::vector<std::uint8_t> wav = Wav(set + suffix);
-    WriteFile(EffectFileName(set, EffectSlot(suffix)), wav);
-    return wav;
-  }
-  static void WriteDefaults() {
-    for (const std::string& suffix : kSuffixes) WriteEffect("Default", suffix);
-  }
-  void StartWithEffects(const std::string& tileSet = "Plain", const std::string& board = "Plain") {
-    WriteDefaults();
-    StartSound();
-    LoadEffectSet(tileSet, board);
-  }
-  static void LoadAutumn() {
-    WriteFile("Music\\Autumn.ogg", OggLike("Autumn"));
-    std::string name = "Autumn";
-    LoadMusic(name);
-  }
-  void StartWithMusic() {
-    StartSound();
-    LoadAutumn();
-  }
-  void StartWithEffectsAndMusic() {
-    StartWithEffects();
-    LoadAutumn();
-  }
-  // The bytes the slot's sample was loaded from (empty when the slot holds none).
-  std::vector<std::uint8_t> SlotBytes(int slot) const {
-    const auto it = Rec->Samples.find(EffectSamples[static_cast<std::size_t>(slot)]);
-    return it == Rec->Samples.end() ? std::vector<std::uint8_t>{} : it->second.Bytes;
-  }
-  bool Sounding(int slot) const {
-    const auto s = Rec->SoundingSamples();
-    return std::count(s.begin(), s.end(), EffectSamples[static_cast<std::size_t>(slot)]) > 0;
-  }
-
-  std::filesystem::path Folder;
-  TAudioRecorder* Rec = nullptr;
-};
 
 // ---------------------------------------------------------------------------------------------
 // Effect sets
@@ -302,36 +200,6 @@ TEST_F(SoundTest, SoundEffectEveryPlayIsANewInstance) {
   EXPECT_EQ(Rec->SoundingSamples(), (std::vector<TAudioHandle>{EffectSamples[2], EffectSamples[2]}));
 }
 
-TEST_F(SoundTest, SoundClockLoopsUntilStoppedThroughTheHooks) {
-  StartWithEffects();
-  InstallSoundHooks();
-  PlayEffect("Clack");
-  // Nothing started the clock yet: asking for it and stopping it leave the other effect alone.
-  EXPECT_FALSE(Hooks.EffectPlaying("Clock"));
-  Hooks.StopEffect("Clock");
-  EXPECT_TRUE(Sounding(2));
-
-  PlayEffect("Clock");
-  EXPECT_TRUE(Hooks.EffectPlaying("Clock"));
-  EXPECT_TRUE(Rec->Channels.at(static_cast<std::size_t>(EffectChannels[kClockSlot])).Loop);
-  Hooks.StopEffect("Clock");
-  EXPECT_FALSE(Hooks.EffectPlaying("Clock"));
-  EXPECT_TRUE(Sounding(2));
-  EXPECT_THROW(PlayEffect("Whistle"), ERangeError);
-}
-
-TEST_F(SoundTest, SoundClockStartedByTheTimeBar) {
-  StartWithEffects();
-  InstallSoundHooks();
-  Game.BonusNormal = 1;  // timed
-  Game.ScreenMode = ModePlaying;
-  Game.ShownPercent = 20;
-  Game.Deadline = Game.GameClock + 12000;  // 10 % of the two minutes
-  TimeBarTick();
-  EXPECT_TRUE(Sounding(kClockSlot));
-  EXPECT_TRUE(EffectPlaying(kClockSlot));
-}
-
 TEST_F(SoundTest, SoundEffectSetFollowsARestoredTileSet) {
   WriteEffect("Jade", "Clack");
   StartWithEffects();
@@ -422,14 +290,6 @@ TEST_F(SoundTest, SoundMusicPlaysAtTheSetVolumeAndEffectsAtFull) {
   EXPECT_EQ(Rec->Channels.at(static_cast<std::size_t>(EffectChannels[2])).Volume, 255);
 }
 
-TEST(SoundMixerVolume, ScaleOf255OntoTheMixersScaleOf128) {
-  const std::vector<std::pair<int, int>> cases = {{0, 0},     {1, 1},     {2, 1},     {127, 64},
-                                                  {128, 64},  {204, 102}, {254, 127}, {255, 128}};
-  for (const auto& [volume, mixer] : cases) {
-    EXPECT_EQ(MixerVolume(static_cast<std::uint8_t>(volume)), mixer) << volume;
-  }
-}
-
 // ---------------------------------------------------------------------------------------------
 // Pause, resume, release
 
@@ -494,51 +354,6 @@ TEST_F(SoundTest, SoundReleaseFreesEverything) {
     EXPECT_EQ(EffectSamples[static_cast<std::size_t>(slot)], 0) << slot;
     EXPECT_FALSE(EffectIsDefault[static_cast<std::size_t>(slot)]) << slot;
   }
-}
-
-// ---------------------------------------------------------------------------------------------
-// The real mixer, headless
-
-TEST_F(SoundTest, SoundMixerDecodesWithTheDummyDriver) {
-  UseAudioBackend(MakeMixerBackend("dummy"));
-  Rec = nullptr;
-  WriteDefaults();
-  WriteFile("Sounds\\Jade_Clack.Q7V", {'R', 'I', 'F', 'F', 9, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm'});
-  // The mixer tells the format by its content: a WAV stands in for the Ogg piece here.
-  WriteFile("Music\\Autumn.ogg", Wav("music", 22050));
-  StartSound();
-  if (!SoundAvailable) GTEST_SKIP() << "SDL's dummy audio driver could not be opened";
-  LoadEffectSet("Jade", "Plain");
-  EXPECT_EQ(EffectSamples[2], 0);  // the damaged own "Clack"
-  for (int slot = 1; slot <= kEffectSlots; ++slot) {
-    if (slot != 2) {
-      EXPECT_NE(EffectSamples[static_cast<std::size_t>(slot)], 0) << slot;
-    }
-  }
-
-  // A stopped channel that the next effect takes again no longer answers for the old one.
-  PlayEffect(kClockSlot);
-  const TAudioChannel first = EffectChannels[kClockSlot];
-  EXPECT_TRUE(EffectPlaying(kClockSlot));
-  StopEffect(kClockSlot);
-  EXPECT_FALSE(EffectPlaying(kClockSlot));
-  PlayEffect(kClockSlot);
-  EXPECT_NE(EffectChannels[kClockSlot], first);
-  StopChannel(first);
-  EXPECT_FALSE(ChannelPlaying(first));
-  EXPECT_TRUE(EffectPlaying(kClockSlot));
-
-  std::string name = "Autumn";
-  LoadMusic(name);
-  ASSERT_NE(MusicStream, 0);
-  StartMusic();
-  EXPECT_TRUE(ChannelPlaying(MusicChannel));
-  PauseSound();
-  EXPECT_FALSE(ChannelPlaying(MusicChannel));
-  EXPECT_FALSE(EffectPlaying(kClockSlot));
-  ResumeSound(true);
-  EXPECT_TRUE(ChannelPlaying(MusicChannel));
-  EXPECT_TRUE(EffectPlaying(kClockSlot));
 }
 
 }  // namespace
