@@ -1,0 +1,69 @@
+// Tests of the audio backend over SDL2_mixer: its volume scale, and generated WAV files decoded
+// through the mixer's dummy driver.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/audio.h"
+#include "sound/effects_music.h"
+#include "sound/u_Q7Sound.h"
+#include "tests/support/sound_fixture.h"
+
+namespace {
+
+TEST(SoundMixerVolume, ScaleOf255OntoTheMixersScaleOf128) {
+  const std::vector<std::pair<int, int>> cases = {{0, 0},     {1, 1},     {2, 1},     {127, 64},
+                                                  {128, 64},  {204, 102}, {254, 127}, {255, 128}};
+  for (const auto& [volume, mixer] : cases) {
+    EXPECT_EQ(MixerVolume(static_cast<std::uint8_t>(volume)), mixer) << volume;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The real mixer, headless
+
+TEST_F(SoundTest, SoundMixerDecodesWithTheDummyDriver) {
+  UseAudioBackend(MakeMixerBackend("dummy"));
+  Rec = nullptr;
+  WriteDefaults();
+  WriteFile("Sounds\\Jade_Clack.Q7V", {'R', 'I', 'F', 'F', 9, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm'});
+  // The mixer tells the format by its content: a WAV stands in for the Ogg piece here.
+  WriteFile("Music\\Autumn.ogg", Wav("music", 22050));
+  StartSound();
+  if (!SoundAvailable) GTEST_SKIP() << "SDL's dummy audio driver could not be opened";
+  LoadEffectSet("Jade", "Plain");
+  EXPECT_EQ(EffectSamples[2], 0);  // the damaged own "Clack"
+  for (int slot = 1; slot <= kEffectSlots; ++slot) {
+    if (slot != 2) {
+      EXPECT_NE(EffectSamples[static_cast<std::size_t>(slot)], 0) << slot;
+    }
+  }
+
+  // A stopped channel that the next effect takes again no longer answers for the old one.
+  PlayEffect(kClockSlot);
+  const TAudioChannel first = EffectChannels[kClockSlot];
+  EXPECT_TRUE(EffectPlaying(kClockSlot));
+  StopEffect(kClockSlot);
+  EXPECT_FALSE(EffectPlaying(kClockSlot));
+  PlayEffect(kClockSlot);
+  EXPECT_NE(EffectChannels[kClockSlot], first);
+  StopChannel(first);
+  EXPECT_FALSE(ChannelPlaying(first));
+  EXPECT_TRUE(EffectPlaying(kClockSlot));
+
+  std::string name = "Autumn";
+  LoadMusic(name);
+  ASSERT_NE(MusicStream, 0);
+  StartMusic();
+  EXPECT_TRUE(ChannelPlaying(MusicChannel));
+  PauseSound();
+  EXPECT_FALSE(ChannelPlaying(MusicChannel));
+  EXPECT_FALSE(EffectPlaying(kClockSlot));
+  ResumeSound(true);
+  EXPECT_TRUE(ChannelPlaying(MusicChannel));
+  EXPECT_TRUE(EffectPlaying(kClockSlot));
+}
+
+}  // namespace

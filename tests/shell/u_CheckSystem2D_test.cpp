@@ -1,0 +1,74 @@
+// Tests of the installation check against the installation list.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "datafiles/u_Encrypt.h"
+#include "platform/data_folder.h"
+#include "platform/string_list.h"
+#include "shell/u_CheckSystem2D.h"
+#include "tests/support/temp_folder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void WriteList(const std::string& name, const std::vector<std::string>& lines) {
+  TStringList list;
+  list.Lines = lines;
+  SaveScrambledList(name, DataFileSeed, list);
+}
+
+// ---- The installation list.
+
+struct TFileListCase {
+  const char* What;
+  std::vector<std::string> Lines;
+  bool Expected;
+};
+
+class ShellFileList : public ::testing::TestWithParam<TFileListCase> {
+ protected:
+  void SetUp() override {
+    folder_ = MakeTempFolder("shell-filelist");
+    SetDataFolder(folder_);
+    for (const char* name : {"Sounds\\a.Q7V", "Sounds\\b.Q7V", "TileSets\\c.crd", "d.txt"}) {
+      WriteDataFile(name, {1, 2, 3});
+    }
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  fs::path folder_;
+};
+
+TEST_P(ShellFileList, ChecksCountAndEveryListedFile) {
+  WriteList("FILELIST.TXT", GetParam().Lines);
+  EXPECT_EQ(CheckFileList(), GetParam().Expected) << GetParam().What;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ShellFileList,
+    ::testing::Values(
+        TFileListCase{"all four listed and present", {"4", "Sounds\\a.Q7V", "sounds\\B.q7v",
+                                                      "TileSets\\c.crd", "d.txt"}, true},
+        TFileListCase{"count 3 with 4 files", {"3", "Sounds\\a.Q7V", "Sounds\\b.Q7V",
+                                               "TileSets\\c.crd", "d.txt"}, false},
+        TFileListCase{"count 5 with 4 files", {"5", "Sounds\\a.Q7V", "Sounds\\b.Q7V",
+                                               "TileSets\\c.crd", "d.txt"}, false},
+        TFileListCase{"count not a number", {"four", "Sounds\\a.Q7V"}, false},
+        TFileListCase{"count line alone", {"0"}, true},
+        TFileListCase{"empty list", {}, false},
+        TFileListCase{"a missing file", {"2", "Sounds\\a.Q7V", "Sounds\\gone.Q7V"}, false},
+        TFileListCase{"a folder is no file", {"1", "Sounds"}, false},
+        TFileListCase{"a name leaving the folder", {"1", "..\\d.txt"}, false}));
+
+TEST(ShellFileListMissing, FailsWithoutTheList) {
+  const fs::path folder = MakeTempFolder("shell-nolist");
+  SetDataFolder(folder);
+  EXPECT_FALSE(CheckFileList());
+  fs::remove_all(folder);
+}
+
+}  // namespace
