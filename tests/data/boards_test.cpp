@@ -15,6 +15,7 @@
 #include "platform/data_folder.h"
 #include "render/assets.h"
 #include "render/pictures.h"
+#include "render/render_state.h"
 
 namespace {
 
@@ -52,17 +53,14 @@ class BoardArtTest : public ::testing::Test {
  protected:
   void SetUp() override {
     SetDataFolder(TESSALINE_DATA_FOLDER);
-    LanguageNumber = 0;
-    Game.TileStyle = 0;
+    ResetGameState();
+    ResetRenderState();
     Boards = Names("Boards", ".crd");
     TileSets = Names("TileSets", ".crd");
     ASSERT_GE(Boards.size(), 6u);
     ASSERT_FALSE(TileSets.empty()) << "no tile set in " << TESSALINE_DATA_FOLDER;
   }
-  void TearDown() override {
-    ReleaseImages();
-    LanguageNumber = 0;
-  }
+  void TearDown() override { ResetRenderState(); }
 
   // Loads the board in the language as the game does after its tile set.
   void Load(const std::string& tileSet, const std::string& board, int language) {

@@ -65,8 +65,7 @@ class DataLibraryLayouts : public ::testing::Test {
   static void TearDownTestSuite() { fs::remove_all(Root); }
 
   void SetUp() override {
-    Game = TGameModel{};
-    Hooks = TRuleHooks{};
+    ResetGameState();
     SetDataFolder(Root / "DATAS");
   }
 

@@ -12,6 +12,7 @@
 #include "platform/data_folder.h"
 #include "render/assets.h"
 #include "render/pictures.h"
+#include "render/render_state.h"
 
 namespace {
 
@@ -21,10 +22,11 @@ const char* const kShippedSets[] = {"MahJongg",  "Jade",          "Midnight",   
 class ArtTileSetTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Game = TGameModel{};
+    ResetGameState();
+    ResetRenderState();
     SetDataFolder(TESSALINE_DATA_FOLDER);
   }
-  void TearDown() override { ReleaseImages(); }
+  void TearDown() override { ResetRenderState(); }
 
   static std::unique_ptr<TBitmap32> Load(const std::string& name, bool mask = false,
                                          const std::string& maskName = "") {

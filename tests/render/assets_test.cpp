@@ -61,9 +61,6 @@ class AssetsTest : public PictureFolderTest {
  protected:
   void SetUp() override {
     PictureFolderTest::SetUp();
-    ReleaseImages();
-    LanguageNumber = 0;
-    SizePreviewBox = nullptr;
     WriteTileSet("MahJongg");
     WritePicture("TileSets\\DefaultF.Q7B", PatternBitmap(100, 6));
     WritePicture("TileSets\\Default0FA.Q7B", Grey(100, 6, 100));
@@ -78,12 +75,6 @@ class AssetsTest : public PictureFolderTest {
       WritePicture("Boards\\Default_L" + n + ".Q7G", SolidBitmap(16, 8, Color32(250, 250, 250)));
       WritePicture("Boards\\DefaultB_L" + n + ".Q7B", PatternBitmap(18, 20));
     }
-  }
-  void TearDown() override {
-    ReleaseImages();
-    LanguageNumber = 0;
-    SizePreviewBox = nullptr;
-    PictureFolderTest::TearDown();
   }
 
   static TBitmap32 Grey(int width, int height, std::uint8_t level) {

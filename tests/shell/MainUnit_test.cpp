@@ -31,6 +31,7 @@
 #include "shell/shell_state.h"
 #include "sound/effects_music.h"
 #include "sound/u_Q7Sound.h"
+#include "tests/support/program_state.h"
 #include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -85,7 +86,7 @@ class ShellMainWindow : public ::testing::Test {
     Rec = recorder.get();
     UseAudioBackend(std::move(recorder));
     SetRandomSeed(20240611);
-    ResetProgramState();
+    FreshProcess();
     WriteKnownPlayer();
     session_ = std::make_unique<TSdlSession>();
     window_ = std::make_unique<TAppWindow>("Tessaline");
@@ -102,19 +103,10 @@ class ShellMainWindow : public ::testing::Test {
     RecordMessageBoxes(false);
   }
 
-  // What a fresh process starts with.
-  static void ResetProgramState() {
-    Game = TGameModel{};
-    MenuState = TMenuState{};
-    Panel = TPanelState{};
-    Drawing = TDrawingState{};
-    HoveredButton = 0;
-    ButtonPressed = ClickTaken = InfoKeyHeld = PressUnseen = ReleaseDue = false;
-    MenuOpen = MenuOpenedWhilePaused = false;
-    LanguageNumber = 0;
+  // What a fresh process starts with, in a window.
+  static void FreshProcess() {
+    ResetProgramState();
     FullScreen = false;
-    Favourites.Clear();
-    FavouritesChanged = false;
   }
 
   // "GAME.CFG" of the defaults with a player, so that the game starts playing.
@@ -135,7 +127,7 @@ class ShellMainWindow : public ::testing::Test {
   void Restart() {
     form_.reset();
     window_ = std::make_unique<TAppWindow>("Tessaline");
-    ResetProgramState();
+    FreshProcess();
     Start();
   }
 
@@ -562,7 +554,7 @@ TEST_F(ShellMainWindow, ShutdownWritesTheFilesAndARestartRestoresTheGame) {
   EXPECT_FALSE(Rec->IsOpen);
 
   form_.reset();
-  ResetProgramState();
+  FreshProcess();
   Start();
   EXPECT_EQ(Game.PlayerName, "Ada");
   EXPECT_EQ(Game.MoveCount, 1);
@@ -650,7 +642,7 @@ TEST_F(ShellMainWindow, ShutdownAfterTheEndDeletesTheLastGame) {
 
 TEST_F(ShellMainWindow, AnUnknownPlayerStartsOnTheNameEntryPage) {
   form_.reset();
-  ResetProgramState();
+  FreshProcess();
   DeleteDataFile("GAME.CFG");
   Start();
   EXPECT_TRUE(MenuOpen);

@@ -17,6 +17,7 @@
 #include "shell/settings.h"
 #include "menus/menu_state.h"
 #include "sound/effects_music.h"
+#include "tests/support/program_state.h"
 #include "tests/support/test_folder.h"
 
 namespace {
@@ -75,23 +76,21 @@ const TSettingsView kSample{"Classic", "Dragon", "Green", "Winter", "Anna", true
 class SettingsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Game = TGameModel{};
-    Hooks = TRuleHooks{};
-    Hooks.ReportError = [this](const std::string& message) { Messages.push_back(message); };
-    ResetShellValues();
+    FreshProcess();
     Folder = FreshTestFolder("tessaline-settings");
     SetDataFolder(Folder);
   }
   void TearDown() override {
-    Hooks = TRuleHooks{};
-    ResetShellValues();
+    ResetProgramState();
     std::filesystem::remove_all(Folder);
   }
 
-  // The start-up values, so that no test leaks its settings into another suite.
-  static void ResetShellValues() {
-    WindowsVersionCode = 6, ColourDepth = 32, CursorKind = 0, MusicVolume = kDefaultMusicVolume;
-    FullScreen = true, LanguageNumber = 0, HoverHighlight = true;
+  // What a fresh process starts with, on a system that allows the alpha cursor; the reported
+  // errors are recorded.
+  void FreshProcess() {
+    ResetProgramState();
+    WindowsVersionCode = 6, ColourDepth = 32;
+    Hooks.ReportError = [this](const std::string& message) { Messages.push_back(message); };
   }
 
   static void WriteFile(std::string_view name, const TLines& lines) {
@@ -123,8 +122,7 @@ TEST_F(SettingsTest, GameCfgWrittenInOrderAndReadBack) {
   WriteGameSettings();
   EXPECT_EQ(ReadFile("GAME.CFG"), kSampleLines);
 
-  Game = TGameModel{};
-  ResetShellValues();
+  FreshProcess();
   LoadStartSettings();
   EXPECT_EQ(Capture(), kSample);
   EXPECT_TRUE(Messages.empty());
@@ -190,8 +188,7 @@ TEST_F(SettingsTest, EachBadGameCfgLineIsReportedAndTheRestIsKept) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
-    Game = TGameModel{};
-    ResetShellValues();
+    FreshProcess();
     Messages.clear();
     TLines lines = kSampleLines;
     if (c.Text) {
@@ -225,8 +222,7 @@ TEST_F(SettingsTest, TruthValuesReadAsNumbersOrWords) {
   };
   for (const auto& [text, expected] : cases) {
     SCOPED_TRACE(text);
-    Game = TGameModel{};
-    ResetShellValues();
+    FreshProcess();
     // Lines 6 and 8 default to false and true, so a line left unread shows either way.
     TLines lines = kSampleLines;
     lines[5] = lines[7] = lines[14] = text;

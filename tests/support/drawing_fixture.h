@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "render/render_state.h"
 #include "render/sheet_cells.h"
 #include "render/u_Graphix.h"
 #include "tests/support/rules_fixture.h"
@@ -72,12 +73,7 @@ class DrawingTest : public RulesTest {
 
   void SetUp() override {
     RulesTest::SetUp();
-    Drawing = TDrawingState{};
-    Panel = TPanelState{};
-    HoveredButton = 0;
-    ButtonPressed = false;
-    HoverHighlight = true;
-    SceneTextOut = nullptr;
+    ResetRenderState();
     InitDrawing();
     ConnectDrawingHooks();
     SetMetrics();
@@ -87,7 +83,7 @@ class DrawingTest : public RulesTest {
   }
 
   void TearDown() override {
-    ReleaseImages();
+    ResetRenderState();
     RulesTest::TearDown();
   }
 

@@ -12,15 +12,6 @@
 
 class MenuFolderTest : public PictureFolderTest {
  protected:
-  void SetUp() override {
-    PictureFolderTest::SetUp();
-    LanguageNumber = 0;
-  }
-  void TearDown() override {
-    LanguageNumber = 0;
-    PictureFolderTest::TearDown();
-  }
-
   // A scrambled list file under its data-file name (Windows-1252 lines).
   static void WriteLines(const std::string& name, const std::vector<std::string>& lines) {
     TStringList list;

@@ -12,6 +12,7 @@
 #include "game/game.h"
 #include "menus/menu_builder.h"
 #include "menus/menu_panel.h"
+#include "menus/menu_state.h"
 #include "menus/texts.h"
 #include "platform/errors.h"
 #include "tests/support/menu_fixture.h"
@@ -33,9 +34,7 @@ class MenuPageTest : public MenuFolderTest {
  protected:
   void SetUp() override {
     MenuFolderTest::SetUp();
-    MenuState = TMenuState{};
-    MenuHooks = TMenuHooks{};
-    Hooks = TRuleHooks{};
+    ResetMenuState();
     Hooks.PlayEffect = [this](std::string_view effect) { Effects.emplace_back(effect); };
     Panel = std::make_unique<TMenuPanel>(Form);
     WritePicture("Menu\\DEFAULT.Q7G", SolidBitmap(473, 324, Color32(200, 190, 160)));
@@ -44,9 +43,7 @@ class MenuPageTest : public MenuFolderTest {
   }
   void TearDown() override {
     Panel.reset();
-    MenuHooks = TMenuHooks{};
-    Hooks = TRuleHooks{};
-    MenuState = TMenuState{};
+    ResetMenuState();
     MenuFolderTest::TearDown();
   }
 

@@ -34,6 +34,7 @@
 #include "menus/menu_state.h"
 #include "sound/effects_music.h"
 #include "sound/u_Q7Sound.h"
+#include "tests/support/program_state.h"
 
 #ifndef TESSALINE_DATA_FOLDER
 #error "TESSALINE_DATA_FOLDER must name the built data folder"
@@ -133,7 +134,7 @@ class PagePanelTest : public ::testing::Test {
   void SetUp() override {
     SetDataFolder(Folder());
     std::filesystem::remove_all(Folder() / "HiScore");
-    ResetState();
+    ResetProgramState();
     auto recorder = std::make_unique<TAudioRecorder>();
     Rec = recorder.get();
     UseAudioBackend(std::move(recorder));
@@ -162,29 +163,8 @@ class PagePanelTest : public ::testing::Test {
   }
   void TearDown() override {
     Panel.reset();
-    ReleaseSound();
+    ResetProgramState();
     UseAudioBackend(nullptr);
-    ReleaseImages();
-    SizePreviewBox = nullptr;
-    ::Image1.SetSize(0, 0);
-    ResetState();
-  }
-
-  static void ResetState() {
-    Game = TGameModel{};
-    MenuState = TMenuState{};
-    MenuHooks = TMenuHooks{};
-    PageHooks = TPageHooks{};
-    Hooks = TRuleHooks{};
-    LanguageNumber = 0;
-    HoverHighlight = true;
-    Favourites.Clear();
-    FavouritesChanged = false;
-    CursorKind = 0;
-    FullScreen = false;
-    FullScreenModeAvailable = false;
-    MenuOpenedWhilePaused = false;
-    MusicVolume = kDefaultMusicVolume;
   }
 
   static std::filesystem::path& Folder() {

@@ -17,6 +17,7 @@
 #include "platform/bitmap32.h"
 #include "platform/data_folder.h"
 #include "render/bmp_file.h"
+#include "render/render_state.h"
 #include "tests/support/test_folder.h"
 
 inline TBitmap32 SolidBitmap(int width, int height, TColor32 colour) {
@@ -78,11 +79,15 @@ inline std::vector<std::uint8_t> JpegBytes(const TBitmap32& bitmap, int quality 
 class PictureFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Game = TGameModel{};
+    ResetGameState();
+    ResetRenderState();
     Folder = FreshTestFolder("tessaline-test");
     SetDataFolder(Folder);
   }
-  void TearDown() override { std::filesystem::remove_all(Folder); }
+  void TearDown() override {
+    ResetRenderState();
+    std::filesystem::remove_all(Folder);
+  }
 
   static void WriteRaw(const std::string& name, std::vector<std::uint8_t> bytes) {
     TMemoryStream s(std::move(bytes));

@@ -21,15 +21,14 @@ struct TPlacedTile {
 class RulesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Game = TGameModel{};
-    Hooks = TRuleHooks{};
+    ResetGameState();
     Hooks.PlayEffect = [this](std::string_view e) { Effects.emplace_back(e); };
     SetRandomSeed(12345);
     Folder = FreshTestFolder("tessaline-test");
     SetDataFolder(Folder);
   }
   void TearDown() override {
-    Hooks = TRuleHooks{};
+    ResetGameState();
     std::filesystem::remove_all(Folder);
   }
 

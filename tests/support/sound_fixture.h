@@ -62,13 +62,12 @@ class SoundTest : public ::testing::Test {
     auto recorder = std::make_unique<TAudioRecorder>();
     Rec = recorder.get();
     UseAudioBackend(std::move(recorder));
-    Hooks = TRuleHooks{};
-    Game = TGameModel{};
+    ResetGameState();
   }
   void TearDown() override {
-    ReleaseSound();
+    ResetSoundState();
     UseAudioBackend(nullptr);
-    Hooks = TRuleHooks{};
+    ResetGameState();
     std::filesystem::remove_all(Folder);
   }
 
