@@ -18,6 +18,12 @@ namespace fs = std::filesystem;
 
 namespace {
 fs::path g_folder = ".";
+fs::path g_playerFolder = ".";
+bool g_playerFilesKept = true;
+
+// The player's files by the first component of their names: a file, or a folder of them. A new
+// file of the player's is one more row.
+constexpr std::string_view kPlayerFiles[] = {"FIRSTINT.CFG", "GAME.CFG", "FavList.lst", "HiScore", "SAVED"};
 
 [[noreturn]] void Refuse(std::string_view name, const char* reason) {
   throw EDataNameError("data file name '" + Cp1252ToUtf8(name) + "' is refused: " + reason);
@@ -63,14 +69,47 @@ fs::path MatchComponent(const fs::path& dir, const std::string& component) {
 std::string Shown(std::string_view name) { return Cp1252ToUtf8(name); }
 }  // namespace
 
-void SetDataFolder(const fs::path& folder) { g_folder = folder; }
+void SetDataFolder(const fs::path& folder) {
+  g_folder = folder;
+  SetPlayerFolder(folder, true);
+}
 
 const fs::path& DataFolder() { return g_folder; }
 
-fs::path ResolveDataName(std::string_view name) {
-  fs::path path = g_folder;
-  for (const std::string& component : SplitComponents(name)) path = MatchComponent(path, component);
+void SetPlayerFolder(const fs::path& folder, bool kept) {
+  g_playerFolder = folder;
+  g_playerFilesKept = kept;
+}
+
+const fs::path& PlayerFolder() { return g_playerFolder; }
+
+namespace {
+bool IsPlayerFile(const std::vector<std::string>& parts) {
+  return std::any_of(std::begin(kPlayerFiles), std::end(kPlayerFiles),
+                     [&](std::string_view file) { return AsciiEqualNoCase(parts.front(), file); });
+}
+
+fs::path ResolveIn(const fs::path& folder, const std::vector<std::string>& parts) {
+  fs::path path = folder;
+  for (const std::string& component : parts) path = MatchComponent(path, component);
   return path;
+}
+
+bool SeparatePlayerFolder() { return g_playerFolder != g_folder; }
+
+// Where a name is written: only ever the player's folder.
+fs::path WritablePath(std::string_view name) { return ResolveIn(g_playerFolder, SplitComponents(name)); }
+}  // namespace
+
+bool IsPlayerFileName(std::string_view name) { return IsPlayerFile(SplitComponents(name)); }
+
+fs::path ResolveDataName(std::string_view name) {
+  const std::vector<std::string> parts = SplitComponents(name);
+  if (!SeparatePlayerFolder()) return ResolveIn(g_folder, parts);
+  fs::path own = ResolveIn(g_playerFolder, parts);
+  std::error_code error;
+  if (IsPlayerFile(parts) || fs::exists(own, error)) return own;
+  return ResolveIn(g_folder, parts);
 }
 
 bool DataFileExists(std::string_view name) {
@@ -104,7 +143,8 @@ void WriteAll(int fd, const std::vector<std::uint8_t>& bytes, std::string_view n
 }  // namespace
 
 void WriteDataFile(std::string_view name, const std::vector<std::uint8_t>& bytes) {
-  const fs::path path = ResolveDataName(name);
+  const fs::path path = WritablePath(name);
+  if (!g_playerFilesKept) return;
   std::error_code error;
   fs::create_directories(path.parent_path(), error);
   if (error) ThrowCreate(name, error.value());
@@ -132,14 +172,15 @@ void WriteDataFile(std::string_view name, const std::vector<std::uint8_t>& bytes
 }
 
 void DeleteDataFile(std::string_view name) {
+  const fs::path path = WritablePath(name);
+  if (!g_playerFilesKept) return;
   std::error_code error;
-  fs::remove(ResolveDataName(name), error);
+  fs::remove(path, error);
 }
 
-std::vector<std::string> ListDataFiles(std::string_view folder, std::string_view extension) {
-  std::vector<std::string> names;
+namespace {
+void AppendListing(const fs::path& dir, std::string_view extension, std::vector<std::string>& names) {
   std::error_code error;
-  const fs::path dir = ResolveDataName(folder);
   for (fs::directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
     if (!it->is_regular_file(error)) continue;
     auto bytes = Utf8ToCp1252(it->path().filename().string());
@@ -147,6 +188,18 @@ std::vector<std::string> ListDataFiles(std::string_view folder, std::string_view
     if (!AsciiEqualNoCase(std::string_view(*bytes).substr(bytes->size() - extension.size()), extension)) continue;
     names.push_back(*bytes);
   }
+}
+}  // namespace
+
+std::vector<std::string> ListDataFiles(std::string_view folder, std::string_view extension) {
+  const std::vector<std::string> parts = SplitComponents(folder);
+  std::vector<std::string> names;
+  AppendListing(ResolveIn(g_playerFolder, parts), extension, names);
+  if (SeparatePlayerFolder() && !IsPlayerFile(parts)) AppendListing(ResolveIn(g_folder, parts), extension, names);
   std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return AsciiLessNoCase(a, b); });
+  // A file of the player's that has a shipped file's name stands in its place.
+  names.erase(std::unique(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+                return AsciiEqualNoCase(a, b);
+              }), names.end());
   return names;
 }

@@ -9,8 +9,19 @@
 #include <string_view>
 #include <vector>
 
+// The data folder; the player's folder becomes the same folder, and its files are kept.
 void SetDataFolder(const std::filesystem::path& folder);
 const std::filesystem::path& DataFolder();
+
+// The player's folder: the player's files are read and written there, every file the game writes
+// goes there, and every other name is looked up there first (the player's own layouts, tile sets
+// and boards beside the shipped ones). When `kept` is false the player was told that nothing is
+// kept: writes and deletions then do nothing.
+void SetPlayerFolder(const std::filesystem::path& folder, bool kept);
+const std::filesystem::path& PlayerFolder();
+
+// A name of the player's own files: settings, favourites, records and the saved game.
+bool IsPlayerFileName(std::string_view name);
 
 // The path on disk of a data-file name: each component is matched case-insensitively against
 // what exists; components that do not exist yet keep the spelling given.
@@ -29,6 +40,6 @@ void WriteDataFile(std::string_view name, const std::vector<std::uint8_t>& bytes
 void DeleteDataFile(std::string_view name);
 
 // Names (Windows-1252, without folder) of the regular files in a data folder whose names end
-// with `extension` (letter case ignored), sorted; files whose names Windows-1252 cannot hold
-// are left out.
+// with `extension` (letter case ignored), sorted, the player's folder's and the data folder's
+// together; files whose names Windows-1252 cannot hold are left out.
 std::vector<std::string> ListDataFiles(std::string_view folder, std::string_view extension);

@@ -8,7 +8,6 @@
 
 #include "platform/checked.h"
 #include "platform/cp1252.h"
-#include "platform/errors.h"
 
 namespace {
 
@@ -75,10 +74,4 @@ std::int8_t GetWindowsVersionCode() {
   if (!cursor) return -1;
   SDL_FreeCursor(cursor);
   return 6;
-}
-
-std::filesystem::path ExecutableDataFolder() {
-  const std::unique_ptr<char, decltype(&SDL_free)> base(SDL_GetBasePath(), &SDL_free);
-  if (!base) throw EFileOpenError(std::string("the program's folder is unknown: ") + SDL_GetError());
-  return std::filesystem::path(base.get()) / "DATAS";
 }

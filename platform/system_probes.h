@@ -1,9 +1,8 @@
 // u_CheckSystem2D's questions to the system, answered by SDL: colour depth, desktop size, the
-// locale's language, the sound devices, the colour-cursor capability, the executable's folder.
+// locale's language, the sound devices, the colour-cursor capability.
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -28,5 +27,3 @@ int AudioDeviceCount();
 bool SoundDeviceAvailable();
 // 6, the code of a system with alpha cursors, when SDL can make colour cursors here; else -1.
 std::int8_t GetWindowsVersionCode();
-// The executable's folder followed by "DATAS"; EFileOpenError when SDL cannot tell the folder.
-std::filesystem::path ExecutableDataFolder();

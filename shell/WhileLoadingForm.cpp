@@ -2,15 +2,14 @@
 // window, loop. An error before the loop runs is shown and ends the program.
 #include "shell/WhileLoadingForm.h"
 
+#include <cstdio>
 #include <exception>
-#include <filesystem>
 #include <string>
 
 #include "game/game.h"
 #include "menus/menu_state.h"
 #include "menus/texts.h"
 #include "platform/data_folder.h"
-#include "platform/errors.h"
 #include "platform/message_box.h"
 #include "platform/number_text.h"
 #include "platform/random.h"
@@ -18,24 +17,17 @@
 #include "render/pictures.h"
 #include "shell/MainUnit.h"
 #include "shell/settings.h"
+#include "shell/start_folders.h"
 #include "shell/u_CheckSystem2D.h"
 #include "shell/cursor_images.h"
 
 namespace {
 
-void EnterDataFolder() {
-  const std::filesystem::path folder = ExecutableDataFolder();
-  std::error_code error;
-  if (!std::filesystem::is_directory(folder, error)) {
-    throw EFileOpenError("cannot enter the data folder '" + folder.string() + "'");
-  }
-  SetDataFolder(folder);
-}
-
-void SettleLanguage() {
+void SettleLanguage(const TCommandLine& options) {
   if (!ReadFirstSettings()) {
     LanguageNumber = ParseNumber<std::uint8_t>(LocaleLanguageNumber(), 0, 1, "locale language");
   }
+  if (options.FullScreen) GiveFullScreenForThisStart(*options.FullScreen);
 }
 
 void ReportIncompleteInstallation() {
@@ -44,7 +36,7 @@ void ReportIncompleteInstallation() {
 
 }  // namespace
 
-bool PrepareStartUp() {
+std::unique_ptr<TPlayerLock> PrepareStartUp(const TCommandLine& options) {
   WindowsVersionCode = GetWindowsVersionCode();
   ColourDepth = GetColourDepth();
   LanguageNumber = 0;
@@ -55,12 +47,13 @@ bool PrepareStartUp() {
   Hooks.ReportError = [](const std::string& message) {
     ShowMessageBox(TMessageIcon::Warning, "Tessaline", message);
   };
-  EnterDataFolder();
-  SettleLanguage();
+  std::unique_ptr<TPlayerLock> lock = EnterFolders(options.DataFolder);
+  if (!lock) return nullptr;
+  SettleLanguage(options);
   LoadTexts(true);
-  if (CheckFileList()) return true;
+  if (CheckFileList()) return lock;
   ReportIncompleteInstallation();
-  return false;
+  return nullptr;
 }
 
 std::unique_ptr<TBitmap32> LoadStartPicture() {
@@ -70,11 +63,23 @@ std::unique_ptr<TBitmap32> LoadStartPicture() {
   return picture;
 }
 
-int RunTessaline() {
+int RunTessaline(std::span<const std::string_view> arguments) {
+  TCommandLine options;
+  try {
+    options = ParseCommandLine(arguments);
+  } catch (const ECommandLineError& error) {
+    std::fprintf(stderr, "tessaline: %s\n\n%s", error.what(), UsageText().c_str());
+    return 2;
+  }
+  if (options.Help || options.Version) {
+    std::fputs((options.Help ? UsageText() : VersionText()).c_str(), stdout);
+    return 0;
+  }
   try {
     CatchTerminationSignals();
     TSdlSession session;
-    if (!PrepareStartUp()) return 1;
+    const std::unique_ptr<TPlayerLock> lock = PrepareStartUp(options);
+    if (!lock) return 1;
     auto splash = std::make_unique<TVeryFirstSplash>(*LoadStartPicture());
     TAppWindow window("Tessaline");
     window.SetColourCursors(Cursor1Image, Cursor2Image);

@@ -17,6 +17,7 @@
 #include "render/assets.h"
 #include "render/board_drawing.h"
 #include "menus/menu_state.h"
+#include "shell/shell_state.h"
 #include "sound/effects_music.h"
 
 namespace {
@@ -214,7 +215,19 @@ bool ReadFirstSettings() {
   return ReadSettingLines(kFirstFile, kFirstLines).front();
 }
 
-void WriteFirstSettings() { WriteSettingLines(kFirstFile, kFirstLines); }
+void GiveFullScreenForThisStart(bool fullScreen) {
+  FullScreenStored = FullScreen;
+  FullScreenForThisStart = fullScreen;
+  FullScreen = fullScreen;
+}
+
+void WriteFirstSettings() {
+  // A mode given for this start only is not stored while it is still in force.
+  bool stored = FullScreenForThisStart == FullScreen ? FullScreenStored : FullScreen;
+  const TSettingLine& screen = kFirstLines[1];
+  const std::array<TSettingLine, 2> lines{{kFirstLines[0], {screen.Line, screen.What, TFlagLine{&stored}}}};
+  WriteSettingLines(kFirstFile, lines);
+}
 
 void ReadGameSettings() {
   if (DataFileExists(kGameFile)) {

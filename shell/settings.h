@@ -13,6 +13,9 @@
 // Sets LanguageNumber and FullScreen from "FIRSTINT.CFG" when it exists. True when the file gave
 // the language; otherwise start-up takes the locale's.
 bool ReadFirstSettings();
+// FullScreen for this start only: WriteFirstSettings stores the mode read (or the default)
+// while FullScreen is still the one given.
+void GiveFullScreenForThisStart(bool fullScreen);
 void WriteFirstSettings();
 
 // Reads "GAME.CFG" when it exists (refusing the alpha cursor where it is not allowed, then

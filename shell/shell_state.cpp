@@ -1,4 +1,8 @@
 // Start values of the shell's program-wide values.
 #include "shell/shell_state.h"
 
-void ResetShellState() { ClickTaken = InfoKeyHeld = PressUnseen = ReleaseDue = false; }
+void ResetShellState() {
+  ClickTaken = InfoKeyHeld = PressUnseen = ReleaseDue = false;
+  FullScreenForThisStart.reset();
+  FullScreenStored = true;
+}

@@ -76,4 +76,72 @@ TEST_F(DataFolderTest, FailuresNameTheFile) {
   EXPECT_THROW(WriteDataFile("Locked2\\GAME.CFG", {1}), EFileCreateError);
 }
 
+// An installed game: the shipped folder beside a player's folder of its own.
+class PlayerFolderTest : public DataFolderTest {
+ protected:
+  void SetUp() override {
+    DataFolderTest::SetUp();
+    fs::create_directories(root / "DATAS" / "LAYOUTS");
+    std::ofstream(root / "DATAS" / "LAYOUTS" / "Traditional.lyb") << "shipped";
+    std::ofstream(root / "DATAS" / "GAME.CFG") << "left by an old copy";
+    fs::create_directories(root / "player" / "Layouts");
+    std::ofstream(root / "player" / "Layouts" / "My Step.lyb") << "mine";
+    SetPlayerFolder(root / "player", true);
+  }
+};
+
+TEST_F(PlayerFolderTest, PlayerFilesLiveWithThePlayerAndTheRestIsLookedUpThereFirst) {
+  const std::vector<std::pair<std::string, fs::path>> cases = {
+      {"GAME.CFG", root / "player" / "GAME.CFG"},  // never the data folder's, even when there is one
+      {"firstint.cfg", root / "player" / "firstint.cfg"},
+      {"FavList.lst", root / "player" / "FavList.lst"},
+      {"HiScore\\Traditional.hi", root / "player" / "HiScore" / "Traditional.hi"},
+      {"SAVED\\LASTGAME.SVE", root / "player" / "SAVED" / "LASTGAME.SVE"},
+      {"LAYOUTS\\Traditional.lyb", root / "DATAS" / "LAYOUTS" / "Traditional.lyb"},
+      {"LAYOUTS\\my step.LYB", root / "player" / "Layouts" / "My Step.lyb"},
+      {"Langs\\GAME.txt", root / "DATAS" / "Langs" / "GAME.txt"},
+  };
+  for (const auto& [name, path] : cases) EXPECT_EQ(ResolveDataName(name), path) << name;
+  EXPECT_TRUE(IsPlayerFileName("hiscore\\x.hi"));
+  EXPECT_FALSE(IsPlayerFileName("GAME.CFG.bak"));
+  EXPECT_FALSE(IsPlayerFileName("Menu\\GAME.CFG"));
+}
+
+TEST_F(PlayerFolderTest, WritesGoToThePlayersFolderOnly) {
+  WriteDataFile("GAME.CFG", {1});
+  WriteDataFile("HiScore\\Traditional.hi", {2});
+  WriteDataFile("LAYOUTS\\Traditional.lyb", {3});  // a changed layout becomes the player's own
+  DeleteDataFile("LAYOUTS\\Traditional.lyb");
+  DeleteDataFile("GAME.CFG");
+  EXPECT_FALSE(fs::exists(root / "player" / "GAME.CFG"));
+  EXPECT_TRUE(fs::exists(root / "player" / "HiScore" / "Traditional.hi"));
+  EXPECT_FALSE(fs::exists(root / "player" / "LAYOUTS" / "Traditional.lyb"));
+  std::ifstream shipped(root / "DATAS" / "LAYOUTS" / "Traditional.lyb");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(shipped), {}), "shipped");
+  EXPECT_TRUE(fs::exists(root / "DATAS" / "GAME.CFG"));
+}
+
+TEST_F(PlayerFolderTest, ListingsHoldBothFoldersOnceEach) {
+  std::ofstream(root / "player" / "Layouts" / "TRADITIONAL.lyb") << "the player's own version";
+  EXPECT_EQ(ListDataFiles("Layouts", ".lyb"), (std::vector<std::string>{"My Step.lyb", "TRADITIONAL.lyb"}));
+  std::ofstream(root / "DATAS" / "HiScore" / "Shipped.hi") << "x";
+  EXPECT_TRUE(ListDataFiles("HiScore", ".hi").empty()) << "the player's files come from the player's folder";
+}
+
+TEST_F(PlayerFolderTest, FilesThatCannotBeKeptAreNeitherWrittenNorDeleted) {
+  std::ofstream(root / "player" / "FavList.lst") << "kept from before";
+  SetPlayerFolder(root / "player", false);
+  WriteDataFile("GAME.CFG", {1});
+  DeleteDataFile("FavList.lst");
+  EXPECT_FALSE(fs::exists(root / "player" / "GAME.CFG"));
+  EXPECT_EQ(ReadDataFile("FavList.lst").size(), 16u);
+  EXPECT_THROW(WriteDataFile("..\\x", {1}), EDataNameError) << "bad names are still refused";
+}
+
+TEST_F(PlayerFolderTest, SettingTheDataFolderMakesItThePlayersAgain) {
+  SetDataFolder(root / "DATAS");
+  EXPECT_EQ(PlayerFolder(), root / "DATAS");
+  EXPECT_EQ(ResolveDataName("GAME.CFG"), root / "DATAS" / "GAME.CFG");
+}
+
 }  // namespace
