@@ -332,6 +332,34 @@ TEST_F(SettingsTest, FirstSettingsWrittenAndReadBack) {
   EXPECT_TRUE(Messages.empty());
 }
 
+TEST_F(SettingsTest, AWindowModeGivenForThisStartIsNotStored) {
+  struct Case {
+    bool Stored, Given;
+    std::optional<bool> ChangedTo;  // by the options page while playing
+    std::string Written;
+  };
+  const std::vector<Case> cases = {
+      {true, false, std::nullopt, "-1"},
+      {false, true, std::nullopt, "0"},
+      {true, true, std::nullopt, "-1"},
+      {true, false, true, "-1"},
+      {false, true, false, "0"},
+      {true, true, false, "0"},  // the player's own choice is kept
+      {false, false, true, "-1"},
+  };
+  for (const Case& c : cases) {
+    FreshProcess();
+    FullScreen = c.Stored;
+    GiveFullScreenForThisStart(c.Given);
+    EXPECT_EQ(FullScreen, c.Given);
+    if (c.ChangedTo) FullScreen = *c.ChangedTo;
+    const bool inForce = FullScreen;
+    WriteFirstSettings();
+    EXPECT_EQ(ReadFile("FIRSTINT.CFG")[1], c.Written) << c.Stored << c.Given;
+    EXPECT_EQ(FullScreen, inForce) << "the mode in force stays for the rest of the shutdown";
+  }
+}
+
 TEST_F(SettingsTest, BadFirstSettingsLeaveTheLanguageToTheLocale) {
   struct Case {
     TLines Lines;
