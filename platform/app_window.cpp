@@ -38,11 +38,14 @@ double SecondsNow() {
          static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
+// A surface over a compiled-in picture; SDL only reads the pixels, and copies what it keeps.
+SDL_Surface* PictureSurface(const std::uint32_t* pixels, int width, int height) {
+  return SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(pixels), width, height, 32,
+                                            width * 4, SDL_PIXELFORMAT_ARGB8888);
+}
+
 SDL_Cursor* ColourCursor(const TCursorImage& image) {
-  // SDL only reads the pixels while making the cursor.
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-      const_cast<std::uint32_t*>(image.Pixels), image.Width, image.Height, 32, image.Width * 4,
-      SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* surface = PictureSurface(image.Pixels, image.Width, image.Height);
   if (!surface) return nullptr;
   SDL_Cursor* cursor = SDL_CreateColorCursor(surface, image.HotX, image.HotY);
   SDL_FreeSurface(surface);
@@ -220,6 +223,13 @@ void TAppWindow::SetColourCursors(const TCursorImage& kind1, const TCursorImage&
     if (FSdl->Cursors[kind]) SDL_FreeCursor(FSdl->Cursors[kind]);
     FSdl->Cursors[kind] = ColourCursor(kind == 1 ? kind1 : kind2);
   }
+}
+
+void TAppWindow::SetIcon(const TWindowIcon& icon) {
+  SDL_Surface* surface = PictureSurface(icon.Pixels, icon.Width, icon.Height);
+  if (!surface) return;
+  SDL_SetWindowIcon(FSdl->View.Window, surface);
+  SDL_FreeSurface(surface);
 }
 
 TAppWindow::~TAppWindow() { SDL_SetCursor(SDL_GetDefaultCursor()); }

@@ -125,6 +125,8 @@ class TAppWindow {
 
   // The pictures of cursor kinds 1 and 2, made into colour cursors where the system can.
   void SetColourCursors(const TCursorImage& kind1, const TCursorImage& kind2);
+  // The picture that the desktop shows for the window (task bar, window switcher).
+  void SetIcon(const TWindowIcon& icon);
   // 0 the system arrow, 1 "CURSOR_1", 2 "CURSOR_2"; a kind the system cannot show in colour, or
   // an unknown kind, shows the arrow.
   void SetCursor(std::uint8_t kind);

@@ -10,6 +10,7 @@ packages=(
   fonts-noto-cjk fonts-dejavu-core
   libcairo2-dev libpango1.0-dev libvorbis-dev libcups2-dev poppler-utils
   xvfb xdotool imagemagick
+  desktop-file-utils appstream lintian dpkg-dev file
 )
 
 missing=()

@@ -20,6 +20,7 @@
 #include "shell/start_folders.h"
 #include "shell/u_CheckSystem2D.h"
 #include "shell/cursor_images.h"
+#include "shell/window_icon.h"
 
 namespace {
 
@@ -83,6 +84,7 @@ int RunTessaline(std::span<const std::string_view> arguments) {
     auto splash = std::make_unique<TVeryFirstSplash>(*LoadStartPicture());
     TAppWindow window("Tessaline");
     window.SetColourCursors(Cursor1Image, Cursor2Image);
+    window.SetIcon(WindowIconImage);
     TMainForm form(window);
     window.SetEventHandler([&form](const TAppEvent& event) { form.HandleEvent(event); });
     splash.reset();

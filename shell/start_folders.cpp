@@ -2,8 +2,6 @@
 // once when the files cannot be kept.
 #include "shell/start_folders.h"
 
-#include <cstdio>
-
 #include "platform/cp1252.h"
 #include "platform/data_folder.h"
 #include "platform/message_box.h"
@@ -13,12 +11,6 @@ namespace {
 
 // Paths are UTF-8 on disk and Windows-1252 in the program's texts.
 std::string Shown(const std::filesystem::path& path) { return Utf8ToCp1252Each(path.string(), "?"); }
-
-// Said in a box and on the terminal: the start may come from either.
-void Tell(TMessageIcon icon, const std::string& text) {
-  std::fprintf(stderr, "tessaline: %s\n", Cp1252ToUtf8(text).c_str());
-  ShowMessageBox(icon, "Tessaline", text);
-}
 
 }  // namespace
 
@@ -40,10 +32,10 @@ std::unique_ptr<TPlayerLock> EnterFolders(const std::optional<std::filesystem::p
   const std::filesystem::path playerFolder = player.Folder.empty() ? data.Folder : player.Folder;
   auto lock = std::make_unique<TPlayerLock>(playerFolder);
   if (lock->State() == TLockState::HeldElsewhere) {
-    Tell(TMessageIcon::Information, AlreadyRunningText(playerFolder));
+    ShowMessageBox(TMessageIcon::Information, "Tessaline", AlreadyRunningText(playerFolder));
     return nullptr;
   }
   SetPlayerFolder(playerFolder, player.Problem.empty());
-  if (!player.Problem.empty()) Tell(TMessageIcon::Warning, NotKeptText(player.Problem));
+  if (!player.Problem.empty()) ShowMessageBox(TMessageIcon::Warning, "Tessaline", NotKeptText(player.Problem));
   return lock;
 }

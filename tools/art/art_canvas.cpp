@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -134,6 +135,17 @@ void Canvas::WritePng(const std::filesystem::path& path) const {
   cairo_surface_flush(FSurface);
   if (cairo_surface_write_to_png(FSurface, path.c_str()) != CAIRO_STATUS_SUCCESS)
     throw std::runtime_error("cannot write '" + path.string() + "'");
+}
+
+void WritePixelArray(std::ostream& out, const char* name, const TBitmap32& bitmap) {
+  out << "const std::uint32_t " << name << "[] = {\n";
+  const int count = bitmap.Width() * bitmap.Height();
+  for (int i = 0; i < count; ++i) {
+    char cell[16];
+    std::snprintf(cell, sizeof cell, "0x%08Xu,", bitmap.Bits()[i]);
+    out << (i % 8 == 0 ? "    " : " ") << cell << (i % 8 == 7 ? "\n" : "");
+  }
+  out << (count % 8 == 0 ? "" : "\n") << "};\n";
 }
 
 void PaintBitmap(cairo_t* cr, const TBitmap32& bitmap, double x, double y) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,10 @@ class Canvas {
   cairo_surface_t* FSurface;
   cairo_t* FCr;
 };
+
+// The bitmap as the C++ definition of an array `name` of 0xAARRGGBB pixels, rows from the top:
+// how pictures are compiled into the program.
+void WritePixelArray(std::ostream& out, const char* name, const TBitmap32& bitmap);
 
 // Draws bitmap onto cr with its top-left corner at (x, y), blended by its alpha.
 void PaintBitmap(cairo_t* cr, const TBitmap32& bitmap, double x, double y);
