@@ -1,6 +1,7 @@
 # Shared by the end-to-end scripts: an 800 x 600 Xvfb screen, a fresh copy of the game with its
-# data folder, starting and stopping the game, xdotool input and screenshots.
-#   source lib.sh BIN_DIR [SHOT_DIR]   (sets bin, work, shots, datas; exits 77 without Xvfb)
+# data folder, starting and stopping the game, xdotool input, screenshots and finding the hinted
+# pair on the board.
+#   source lib.sh BIN_DIR [SHOT_DIR]   (sets bin, work, shots, datas, game; exits 77 without Xvfb)
 
 # A build that runs slower (sanitizers) sets E2E_PACE: every wait of the scripts lasts that many
 # times longer.
@@ -43,10 +44,12 @@ for player in FIRSTINT.CFG GAME.CFG FavList.lst SAVED HiScore; do
   find "$work/DATAS" -maxdepth 1 -iname "$player" -exec rm -rf {} +
 done
 datas=$work/DATAS
+# The executable that start_game runs.
+game=$work/tessaline
 unpack() { "$bin/tessaline-pack" unpack "$datas" "$1" | tr -d '\r'; }
 
 start_game() {
-  "$work/tessaline" &
+  "$game" &
   game_pid=$!
   timeout 20 xdotool search --sync --onlyvisible --name '^Tessaline$' >/dev/null ||
     fail "no game window"
@@ -102,3 +105,80 @@ click() {
 
 # The pointer away from tiles and buttons, beside the name under the panel's buttons.
 park() { xdotool mousemove 62 590; }
+
+# ---- Finding the hinted pair in the pixels.
+
+hint_button=(62 436)
+
+tile_w=40 tile_h=52  # a face of the tile set MahJongg
+# The share (0 to 1) of set pixels of a mask within a region.
+mask_share() { convert "$1" -crop "$2" +repage -format '%[fx:mean]' info:; }
+
+# Prints the centres of the tiles that changed between two shots, one "x y" per line: the hint's
+# plate pulses, so the pair stands out against the shot before the hint; faint changes smaller
+# than most of a face (a playable mark settling) are not tiles. Two touching tiles make
+# one patch; they lie at opposite corners of it, on the diagonal that is most covered.
+changed_tiles() {
+  local mask=$work/mask.png
+  convert "$shots/$1.png" "$shots/$2.png" -compose difference -composite -crop 674x600+126+0 \
+    +repage -colorspace gray -threshold 1.5% -write "$mask" \
+    -define connected-components:verbose=true -define connected-components:area-threshold=300 \
+    -connected-components 8 null: |
+    awk -v least=$((tile_w * tile_h * 4 / 7)) '$NF ~ /255\)$/ && $4 >= least {
+      split($2, b, /[x+]/); print b[1], b[2], b[3], b[4] }' |
+    while read -r w h x y; do
+      if [ "$w" -le $((tile_w * 3 / 2)) ] && [ "$h" -le $((tile_h * 3 / 2)) ]; then
+        echo $((126 + x + w / 2)) $((y + h / 2))
+        continue
+      fi
+      local left=$((x + tile_w / 2)) right=$((x + w - tile_w / 2))
+      local top=$((y + tile_h / 2)) bottom=$((y + h - tile_h / 2)) box=${tile_w}x${tile_h}
+      local main anti
+      main=$(awk "BEGIN { print $(mask_share "$mask" "$box+$x+$y") + \
+        $(mask_share "$mask" "$box+$((x + w - tile_w))+$((y + h - tile_h))") }")
+      anti=$(awk "BEGIN { print $(mask_share "$mask" "$box+$((x + w - tile_w))+$y") + \
+        $(mask_share "$mask" "$box+$x+$((y + h - tile_h))") }")
+      if awk "BEGIN { exit !($main >= $anti) }"; then
+        echo $((126 + left)) "$top"; echo $((126 + right)) "$bottom"
+      else
+        echo $((126 + right)) "$top"; echo $((126 + left)) "$bottom"
+      fi
+    done
+}
+
+# Asks for a hint with the key H or the hint button ($2) and leaves the hinted tiles' centres in
+# the array hinted; the shot $1 shows the hint. The pair is what changed since the shot before
+# the hint, or, when that shot already held a hint, what changed between two shots of the pulse.
+# A board without moves reshuffles by itself first, so a hint that shows nothing is asked again.
+hint() {
+  local pair found
+  for _ in 1 2 3 4; do
+    park
+    shot "$1-before"
+    if [ "${2:-}" = button ]; then click "${hint_button[@]}" 0; park; else xdotool key h; fi
+    sleep 0.25
+    shot "$1-a"
+    for pair in "before a" "before b" "a b"; do
+      # The second shot, about half a pulse later, only when the first shows no pair.
+      [ -f "$shots/$1-b.png" ] || [ "$pair" = "before a" ] || { sleep 0.3; shot "$1-b"; }
+      found=$(changed_tiles "$1-${pair% *}" "$1-${pair#* }")
+      if [ -n "$found" ] && [ "$(wc -l <<<"$found")" -eq 2 ]; then
+        mapfile -t hinted <<<"$found"
+        mv "$shots/$1-${pair#* }.png" "$shots/$1.png"
+        rm -f "$shots/$1"-?.png "$shots/$1-before.png"
+        return
+      fi
+    done
+    rm -f "$shots/$1-b.png"
+    sleep 1.5
+  done
+  fail "no hinted pair found in $1"
+}
+
+# Either tile of a whole hint takes the hinted pair.
+take_hinted_pair() {
+  # shellcheck disable=SC2086
+  click ${hinted[0]} 0
+  park
+  sleep 0.8  # the pair fades and its speed label goes
+}

@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# The game as a packager installs it: `cmake --install` with DESTDIR into a temporary tree made
+# read-only, run under Xvfb with HOME and XDG_DATA_HOME of a temporary player. A name and a pair
+# are played; a second start meanwhile is refused and leaves the first one's files alone; the
+# player's files are under XDG_DATA_HOME/tessaline and nothing in the installed tree changes; the
+# next start restores the game. Exits 77 (skipped) only when no X server can be started.
+#   installed.sh BUILD_DIR [SHOT_DIR]
+set -euo pipefail
+
+build=${1:?usage: installed.sh BUILD_DIR [SHOT_DIR]}
+source "$(dirname "$0")/lib.sh" "$build/bin" "${2:-}"
+
+tree=$work/installed
+DESTDIR=$tree cmake --install "$build" --prefix /usr >/dev/null
+game=$tree/usr/bin/tessaline
+[ -x "$game" ] || fail "no installed game"
+chmod -R a-w "$tree"
+trap 'chmod -R u+w "$tree"; cleanup' EXIT
+# Every file of the tree with its size, time and content: the game must change none of them (a
+# root test run could write despite the modes).
+tree_state() { find "$tree" -printf '%P %s %T@ %m\n' | sort; find "$tree" -type f -exec md5sum {} + | sort; }
+tree_state >"$work/tree-before"
+
+export HOME=$work/home XDG_DATA_HOME=$work/xdg
+mkdir -p "$HOME"
+player=$XDG_DATA_HOME/tessaline
+datas=$player  # the player's files are read from here
+
+start_game
+await_pixel 1-name-page 400 300 jade || fail "no name page in the middle"
+read -r r g b < <(pixel 1-name-page 400 300)
+xdotool type --delay 60 "Ada"
+xdotool key Return
+sleep 4  # the intro fades the board in
+park
+shot 2-playing
+tiles_counter=50x30+64+74
+hint 3-hint
+take_hinted_pair
+shot 4-pair-taken
+[ "$(differing 2-playing 4-pair-taken "$tiles_counter")" -gt 20 ] || fail "the pair was not taken"
+
+# A second start meanwhile: refused with its message, the first game's files untouched.
+player_state() { find "$player" -type f -exec md5sum {} + | sort; }
+player_state >"$work/player-before"
+second_status=0
+timeout 20 "$game" 2>"$work/second.err" || second_status=$?
+[ "$second_status" -eq 1 ] || fail "the second start ended with $second_status"
+grep -q "Tessaline is already running" "$work/second.err" || fail "no message: $(cat "$work/second.err")"
+player_state | cmp -s - "$work/player-before" || fail "the second start touched the player's files"
+kill -0 "$game_pid" 2>/dev/null || fail "the first game ended"
+[ "$(xdotool search --name '^Tessaline$' | wc -l)" -eq 1 ] || fail "a second game window showed"
+
+kill -TERM "$game_pid"
+await_exit SIGTERM
+
+[ "$(unpack FIRSTINT.CFG | sed -n 2p)" = "-1" ] || fail "FIRSTINT.CFG not in the player's folder"
+unpack GAME.CFG | grep -qx "Ada" || fail "GAME.CFG in the player's folder does not hold Ada"
+unpack 'SAVED\LASTGAME.SVE' >/dev/null || fail "no saved game in the player's folder"
+tree_state | cmp -s - "$work/tree-before" || fail "the installed tree changed: $(tree_state | diff - "$work/tree-before" | head -5)"
+
+start_game
+sleep 4
+park
+shot 5-restored
+play_area 4-pair-taken
+play_area 5-restored
+diff_pixels=$(compare -metric AE "$work/4-pair-taken-play.png" "$work/5-restored-play.png" null: 2>&1 || true)
+[ "${diff_pixels%% *}" -lt 2000 ] 2>/dev/null || fail "the game was not restored ($diff_pixels pixels differ)"
+read -r r2 g2 b2 < <(pixel 5-restored 400 300)
+[ "$r2 $g2 $b2" != "$r $g $b" ] || fail "a known player was asked for a name"
+
+kill -TERM "$game_pid"
+await_exit "the second SIGTERM"
+tree_state | cmp -s - "$work/tree-before" || fail "the installed tree changed at the second quit"
+echo "PASS (screenshots in $shots)"
