@@ -29,16 +29,7 @@ unpack GAME.CFG | grep -qx "Ada" || fail "GAME.CFG does not hold the player Ada"
 [ -z "$(find "$datas" -maxdepth 1 -iname FavList.lst)" ] || fail "FavList.lst written without favourites"
 unpack 'SAVED\LASTGAME.SVE' >/dev/null || fail "no saved game"
 
-start_game
-sleep 4
-shot 4-restored
-play_area 3-playing
-play_area 4-restored
-# The restored deal looks as the one left: a new deal would differ almost everywhere.
-diff_pixels=$(compare -metric AE "$work/3-playing-play.png" "$work/4-restored-play.png" null: 2>&1 || true)
-[ "${diff_pixels%% *}" -lt 2000 ] 2>/dev/null || fail "the game was not restored ($diff_pixels pixels differ)"
-read -r r3 g3 b3 < <(pixel 4-restored 400 300)
-[ "$r3 $g3 $b3" != "$r $g $b" ] || fail "a known player was asked for a name"
+expect_restored 3-playing 4-restored "$r $g $b"
 
 kill -TERM "$game_pid"
 await_exit "the second SIGTERM"

@@ -59,16 +59,7 @@ unpack GAME.CFG | grep -qx "Ada" || fail "GAME.CFG in the player's folder does n
 unpack 'SAVED\LASTGAME.SVE' >/dev/null || fail "no saved game in the player's folder"
 tree_state | cmp -s - "$work/tree-before" || fail "the installed tree changed: $(tree_state | diff - "$work/tree-before" | head -5)"
 
-start_game
-sleep 4
-park
-shot 5-restored
-play_area 4-pair-taken
-play_area 5-restored
-diff_pixels=$(compare -metric AE "$work/4-pair-taken-play.png" "$work/5-restored-play.png" null: 2>&1 || true)
-[ "${diff_pixels%% *}" -lt 2000 ] 2>/dev/null || fail "the game was not restored ($diff_pixels pixels differ)"
-read -r r2 g2 b2 < <(pixel 5-restored 400 300)
-[ "$r2 $g2 $b2" != "$r $g $b" ] || fail "a known player was asked for a name"
+expect_restored 4-pair-taken 5-restored "$r $g $b"
 
 kill -TERM "$game_pid"
 await_exit "the second SIGTERM"

@@ -89,6 +89,21 @@ jade() { [ "$2" -gt "$1" ] && [ "$2" -gt 40 ]; }
 # The play area without the panel on the left (clock, counters) and the pointer.
 play_area() { convert "$shots/$1.png" -crop 660x600+140+0 +repage "$work/$1-play.png"; }
 
+# Starts the game again and checks that shot $2 shows the game left in shot $1: a new deal would
+# differ almost everywhere, and the name page (whose middle pixel is "$3") would ask again.
+expect_restored() {
+  local diff_pixels r g b
+  start_game
+  sleep 4
+  shot "$2"
+  play_area "$1"
+  play_area "$2"
+  diff_pixels=$(compare -metric AE "$work/$1-play.png" "$work/$2-play.png" null: 2>&1 || true)
+  [ "${diff_pixels%% *}" -lt 2000 ] 2>/dev/null || fail "the game was not restored ($diff_pixels pixels differ)"
+  read -r r g b < <(pixel "$2" 400 300)
+  [ "$r $g $b" != "$3" ] || fail "a known player was asked for a name"
+}
+
 # How many pixels of two screenshots differ within a region (WxH+X+Y).
 differing() {
   convert "$shots/$1.png" "$shots/$2.png" -crop "$3" +repage -compose difference -composite \

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,14 @@ TEST_F(ProgramFoldersTest, APlaceThatCannotBeWrittenIsSaidWithItsReason) {
   const TPlayerPlace unmade = ChoosePlayerFolder(readOnly, root / "mine" / "tessaline");
   EXPECT_NE(unmade.Problem.find("cannot be made: Permission denied"), std::string::npos) << unmade.Problem;
   EXPECT_EQ(ChoosePlayerFolder(readOnly, std::nullopt).Problem, "no home folder is known");
+}
+
+TEST_F(ProgramFoldersTest, AUserFolderThatCannotBeMadeIsSaidEvenToRoot) {
+  std::ofstream(root / "a file") << "where the folder should be";
+  const TDataPlace installed{root / "usr" / "share" / "games" / "tessaline", TDataOrigin::Installed};
+  const TPlayerPlace place = ChoosePlayerFolder(installed, root / "a file" / "tessaline");
+  EXPECT_EQ(place.Folder, root / "a file" / "tessaline");
+  EXPECT_NE(place.Problem.find("cannot be made: Not a directory"), std::string::npos) << place.Problem;
 }
 
 }  // namespace
