@@ -196,8 +196,10 @@ std::vector<std::string> ListDataFiles(std::string_view folder, std::string_view
   std::vector<std::string> names;
   AppendListing(ResolveIn(g_playerFolder, parts), extension, names);
   if (SeparatePlayerFolder() && !IsPlayerFile(parts)) AppendListing(ResolveIn(g_folder, parts), extension, names);
-  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return AsciiLessNoCase(a, b); });
-  // A file of the player's that has a shipped file's name stands in its place.
+  // Stable: of two names alike but for letter case the player's, listed first, stays and stands
+  // in the shipped file's place.
+  std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return AsciiLessNoCase(a, b); });
+  if (!SeparatePlayerFolder()) return names;
   names.erase(std::unique(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
                 return AsciiEqualNoCase(a, b);
               }), names.end());
