@@ -44,7 +44,8 @@ TDataPlace FindDataFolder(const TDataSearch& search) {
   for (const TDataPlace& place : places) {
     std::error_code error;
     if (fs::is_directory(place.Folder, error)) return place;
-    tried += "\n" + place.Folder.string() + " (" + OriginText(place.Origin) + ")";
+    // Appended piece by piece: g++ 12 at -O3 warns (wrongly) of "\n" + string.
+    tried.append("\n").append(place.Folder.string()).append(" (").append(OriginText(place.Origin)).append(")");
   }
   throw EFileOpenError("The data folder of Tessaline was not found. Places tried:" + tried);
 }
