@@ -7,18 +7,9 @@ set -euo pipefail
 
 source "$(dirname "$0")/lib.sh"
 
-start_game
-# The name page's jade panel lies over the middle of the board.
-await_pixel 1-name-page 400 300 jade || fail "no name page in the middle"
-read -r r g b < <(pixel 1-name-page 400 300)
-
-xdotool type --delay 60 "Ada"
-# Enter takes the name and starts play.
-xdotool key Return
-sleep 4  # the intro fades the board in
+start_as_new_player Ada
 shot 3-playing
-read -r r2 g2 b2 < <(pixel 3-playing 400 300)
-[ "$r2 $g2 $b2" != "$r $g $b" ] || fail "the menu is still shown"
+[ "$(pixel 3-playing 400 300)" != "$name_page" ] || fail "the menu is still shown"
 
 kill -TERM "$game_pid"
 await_exit SIGTERM
@@ -29,7 +20,7 @@ unpack GAME.CFG | grep -qx "Ada" || fail "GAME.CFG does not hold the player Ada"
 [ -z "$(find "$datas" -maxdepth 1 -iname FavList.lst)" ] || fail "FavList.lst written without favourites"
 unpack 'SAVED\LASTGAME.SVE' >/dev/null || fail "no saved game"
 
-expect_restored 3-playing 4-restored "$r $g $b"
+expect_restored 3-playing 4-restored "$name_page"
 
 kill -TERM "$game_pid"
 await_exit "the second SIGTERM"

@@ -26,12 +26,7 @@ mkdir -p "$HOME"
 player=$XDG_DATA_HOME/tessaline
 datas=$player  # the player's files are read from here
 
-start_game
-await_pixel 1-name-page 400 300 jade || fail "no name page in the middle"
-read -r r g b < <(pixel 1-name-page 400 300)
-xdotool type --delay 60 "Ada"
-xdotool key Return
-sleep 4  # the intro fades the board in
+start_as_new_player Ada
 park
 shot 2-playing
 tiles_counter=50x30+64+74
@@ -59,7 +54,7 @@ unpack GAME.CFG | grep -qx "Ada" || fail "GAME.CFG in the player's folder does n
 unpack 'SAVED\LASTGAME.SVE' >/dev/null || fail "no saved game in the player's folder"
 tree_state | cmp -s - "$work/tree-before" || fail "the installed tree changed: $(tree_state | diff - "$work/tree-before" | head -5)"
 
-expect_restored 4-pair-taken 5-restored "$r $g $b"
+expect_restored 4-pair-taken 5-restored "$name_page"
 
 kill -TERM "$game_pid"
 await_exit "the second SIGTERM"

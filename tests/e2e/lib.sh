@@ -89,6 +89,19 @@ jade() { [ "$2" -gt "$1" ] && [ "$2" -gt 40 ]; }
 # The play area without the panel on the left (clock, counters) and the pointer.
 play_area() { convert "$shots/$1.png" -crop 660x600+140+0 +repage "$work/$1-play.png"; }
 
+# A first start: the name page shows (shot 1-name-page, its middle pixel left in name_page as
+# "r g b"), the name $1 and Enter start play, and the intro fades the board in.
+start_as_new_player() {
+  start_game
+  # The name page's jade panel lies over the middle of the board.
+  await_pixel 1-name-page 400 300 jade || fail "no name page in the middle"
+  name_page=$(pixel 1-name-page 400 300)
+  xdotool type --delay 60 "$1"
+  # Enter takes the name and starts play.
+  xdotool key Return
+  sleep 4
+}
+
 # Starts the game again and checks that shot $2 shows the game left in shot $1: a new deal would
 # differ almost everywhere, and the name page (whose middle pixel is "$3") would ask again.
 expect_restored() {
