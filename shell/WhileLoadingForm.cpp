@@ -1,5 +1,5 @@
-// The start-up order: probes, seed, data folder, language, completeness, start picture, main
-// window, loop. An error before the loop runs is shown and ends the program.
+// The start-up order: command line, probes, seed, data and player's folders with the lock,
+// language, completeness, start picture, main window, loop. An error before the loop ends it.
 #include "shell/WhileLoadingForm.h"
 
 #include <cstdio>
