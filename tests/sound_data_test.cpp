@@ -334,8 +334,8 @@ TEST(SoundDataEffects, TakesOfAnEffectDifferButMatchInLevel) {
       continue;
     }
     SCOPED_TRACE(file.Path.filename().string());
-    const fs::path previous = file.Path.parent_path() / (file.Set + "_" + file.Suffix +
-                                                         (file.Take == 2 ? "" : std::to_string(file.Take - 1)) + ".Q7V");
+    const std::string before = file.Take == 2 ? "" : std::to_string(file.Take - 1);
+    const fs::path previous = file.Path.parent_path() / (file.Set + "_" + file.Suffix + before + ".Q7V");
     ASSERT_TRUE(fs::exists(previous)) << "a gap before the take";
     const TPcm take = ReadWav(file.Path), first = ReadWav(kTree / "Sounds" / (file.Set + "_" + file.Suffix + ".Q7V"));
     EXPECT_NE(take.Samples, first.Samples);

@@ -286,7 +286,7 @@ const Words& WordsOf(int language) {
       "A new record!"};
   static const Words german{
       "PUNKTE", "ZÜGE", "STEINE", "ZEIT", "MISCHEN", "TIPPS", "STUFE",
-      {"Mischen", "Tipp", "Zurück", "Pause", "Menü"},
+      {"Mischen", "Tipp", "Rückgängig", "Pause", "Menü"},
       ".", "Tempo!", "Spiel", " pausiert", " gewonnen!", " verloren",
       "Weiter mit P oder einem Klick auf „Pause“", "Ein Klick aufs Spielfeld öffnet das Menü",
       "Neuer Rekord!"};
@@ -385,8 +385,14 @@ void PaintButton(art::Canvas& canvas, const Theme& theme, int button, const std:
   const Rgb ink = hover ? Shade(theme.Ink, 0.35) : pressed ? Shade(theme.Accent, 0.45) : theme.Ink;
   SetColour(cr, ink);
   PaintIcon(cr, button, x + 15 + shift, y + h / 2 + shift - 0.5);
-  const Line line{caption, {"Linux Biolinum O", 14, true}};
-  const LineMetrics m = Measure(line);
+  // Right of the icon; a caption too long for it ("Rückgängig") is set smaller, never cut.
+  const double room = w - 34;
+  Line line{caption, {"Linux Biolinum O", 14, true}};
+  LineMetrics m = Measure(line);
+  if (m.Advance > room) {
+    line.Style.Size *= room / m.Advance;
+    m = Measure(line);
+  }
   cairo_new_path(cr);
   LinePath(cr, line, x + 28 + (w - 32 - m.Advance) / 2 + shift, y + h / 2 + 5 + shift);
   cairo_fill(cr);
