@@ -215,6 +215,8 @@ void InitialScore();
 void AwardRemoval();
 void AnimateScore();
 void SecondTick();
+// The time bar's fill, 0 to 100 % of the 120 s; a timed game ends lost when it reaches 0.
+std::uint8_t TimeLeftPercent();
 void TimeBarTick();
 void LoadRecords(const std::string& name, bool inPlay);
 void SaveRecords();

@@ -179,6 +179,7 @@ class DrawingTest : public RulesTest {
       x += w.w + 1;
     }
     for (int g = 0; g < GlyphCount; ++g) GlyphSheet->FillRect(GlyphRect(g), GlyphColour(g));
+    TimeUpLineRect = NoPairLineRect = TRect{};  // a board without the lost game's reasons
     DigitGap = 1, SeparatorGap = 2, ColonGap = 1;
   }
 
