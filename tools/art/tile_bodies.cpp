@@ -208,14 +208,22 @@ void DrawPlate(cairo_t* cr, const TileTheme& theme, TileState state, bool freeMa
   if (theme.PrintedFrame) DrawPrintedFrame(cr, theme);
   if (tint) DrawStateMark(cr, state, *tint);
   if (freeMark) {
-    // A round mark: no face is a ring, while the white dragon is a frame.
+    // A folded-down top right corner: no face looks like it (a frame would pass for the white
+    // dragon, a ring for a pip).
+    constexpr double kFold = 20;
     cairo_new_path(cr);
-    cairo_arc(cr, kFaceW / 2.0, kFaceH / 2.0, 12, 0, 2 * kPi);
+    cairo_move_to(cr, kFaceW - kFold, 0);
+    cairo_line_to(cr, kFaceW, 0);
+    cairo_line_to(cr, kFaceW, kFold);
+    cairo_close_path(cr);
     SetColour(cr, theme.Gold, 0.9);
-    cairo_set_line_width(cr, 3);
-    cairo_stroke(cr);
-    cairo_arc(cr, kFaceW / 2.0, kFaceH / 2.0, 3, 0, 2 * kPi);
     cairo_fill(cr);
+  } else if (!tint) {
+    // Every hidden tile framed, so that the plates of a stack stand apart layer by layer.
+    cairo_rectangle(cr, 1.5, 1.5, kFaceW - 3, kFaceH - 3);
+    SetColour(cr, theme.Seam, 0.55);
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
   }
   DrawEdges(cr, theme);
   cairo_restore(cr);
