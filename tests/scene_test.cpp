@@ -176,18 +176,20 @@ TEST_F(SceneTest, LostEndScreenNamesWhyTheGameWasLost) {
   const struct {
     const char* name;
     std::uint8_t bonus;  // not 0 in a timed game
-    std::uint32_t timeLeftMs;
+    std::uint32_t timeLeftMs;  // at the end, which was 5 s ago
     bool boardHasReasons;
     int glyph;  // -1: the board itself
   } cases[] = {{"time ran out", 5, 1100, true, GlyphNewRecord},
                {"no pair with time left", 5, 60000, true, GlyphPauseLine},
+               {"no pair, the clock run on past the deadline since", 5, 3000, true, GlyphPauseLine},
                {"no pair untimed", 0, 0, true, GlyphPauseLine},
                {"a board without the lines", 5, 0, false, -1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     SceneBitmap.Clear(kBackground);
     Game.BonusNormal = c.bonus;
-    Game.Deadline = Game.GameClock + c.timeLeftMs;
+    Game.GameEndedAt = Game.GameClock - 5000;
+    Game.Deadline = Game.GameEndedAt + c.timeLeftMs;
     if (!c.boardHasReasons) TimeUpLineRect = NoPairLineRect = TRect{};
     DrawEndScreen(true);
     const TRect& line = c.glyph == GlyphNewRecord ? NewRecordRect : PauseLineRect;
