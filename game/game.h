@@ -221,6 +221,9 @@ void InitialScore();
 void AwardRemoval();
 void AnimateScore();
 void SecondTick();
+// The time bar's fill at game-clock time `at`, 0 to 100 % of the 120 s; a timed game ends lost
+// when it reaches 0.
+std::uint8_t TimeLeftPercent(std::uint32_t at);
 void TimeBarTick();
 void LoadRecords(const std::string& name, bool inPlay);
 void SaveRecords();

@@ -203,6 +203,9 @@ void DrawEndScreen(bool lost) {
   ConcealPlayArea();
   DrawCentredPair(FirstWordRect, lost ? LostWordRect : SolvedWordRect);
   if (Game.NoAnimations && Game.NewRecord) DrawLine(NewRecordRect, NewRecordDrop());
+  // Where a record would stand: a lost game never sets one. The clock may run on after the end.
+  const TRect& reason = Game.Timed() && TimeLeftPercent(Game.GameEndedAt) == 0 ? TimeUpLineRect : NoPairLineRect;
+  if (lost && reason.Width() > 0) DrawLine(reason, NewRecordDrop());
 }
 
 void ShowEndScreen() {
