@@ -1,0 +1,488 @@
+// The solver's search: depth first over the pairs that can be taken, with forced moves (a match
+// class whose remaining tiles are all free is taken whole), one representative among free tiles
+// that block nothing, a dead-end test on tiles that can never be free together with any partner,
+// and a transposition table over the set of removed tiles. Nothing is allocated per position.
+#include "game/solver.h"
+
+#include <algorithm>
+#include <bit>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+constexpr int kWords = (kMaxTiles + 63) / 64;
+constexpr int kMaxGroups = 40;
+constexpr int kMaxDependents = 8;  // four tiles under a tile, two beside each long side
+
+struct TBits {
+  std::array<std::uint64_t, kWords> W{};
+  void Set(int i) { W[static_cast<std::size_t>(i >> 6)] |= 1ULL << (i & 63); }
+  void Reset(int i) { W[static_cast<std::size_t>(i >> 6)] &= ~(1ULL << (i & 63)); }
+  bool Test(int i) const { return (W[static_cast<std::size_t>(i >> 6)] >> (i & 63)) & 1U; }
+  TBits& operator|=(const TBits& o) {
+    for (int w = 0; w < kWords; ++w) W[w] |= o.W[w];
+    return *this;
+  }
+};
+
+// Calls `visit(i)` for every i set in both a and b, but not in `except`.
+template <typename Visit>
+void ForEachCommon(const TBits& a, const TBits& b, const TBits& except, Visit visit) {
+  for (int w = 0; w < kWords; ++w) {
+    for (std::uint64_t bits = a.W[w] & b.W[w] & ~except.W[w]; bits != 0; bits &= bits - 1)
+      visit(w * 64 + std::countr_zero(bits));
+  }
+}
+
+bool AnyCommon(const TBits& a, const TBits& b, const TBits& except) {
+  for (int w = 0; w < kWords; ++w)
+    if ((a.W[w] & b.W[w] & ~except.W[w]) != 0) return true;
+  return false;
+}
+
+// The tiles around one tile that the free-tile rule looks at, as tile indices.
+struct TLinks {
+  std::array<std::int16_t, 4> Above{};
+  std::array<std::int16_t, 2> Left{}, Right{};
+  std::array<std::int16_t, kMaxDependents> Dependents{};  // tiles whose links name this tile
+  std::uint8_t AboveCount = 0, LeftCount = 0, RightCount = 0, DependentCount = 0;
+};
+
+std::uint64_t SplitMix(std::uint64_t& state) {
+  std::uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+  return z ^ (z >> 31);
+}
+
+struct TMove {
+  std::int16_t A = 0, B = 0;
+  int Score = 0;
+};
+
+}  // namespace
+
+struct TSolver::TImpl {
+  explicit TImpl(unsigned tableBits) : table(std::size_t{1} << tableBits, 0), tableMask((1ULL << tableBits) - 1) {
+    std::uint64_t seed = 0x7E55A11E;
+    for (auto& z : zobrist) z = SplitMix(seed);
+    moves.resize(4096);
+  }
+
+  // ---- The layout: links, precedence and weights, rebuilt when the positions change ----
+
+  std::uint16_t count = 0;
+  std::array<std::array<std::int8_t, 3>, kMaxTiles> positions{};
+  std::array<TLinks, kMaxTiles> links{};
+  std::array<TBits, kMaxTiles> ordered{};  // tiles that lie transitively above or below
+  std::array<int, kMaxTiles> weight{};
+  std::array<std::uint64_t, kMaxTiles> zobrist{};
+
+  bool SamePositions(const TSolverBoard& board) const {
+    if (board.TileCount != count) return false;
+    for (int i = 0; i < count; ++i) {
+      const auto& p = board.Tiles[static_cast<std::size_t>(i + 1)];
+      if (positions[static_cast<std::size_t>(i)] != std::array<std::int8_t, 3>{p.X, p.Y, p.Layer}) return false;
+    }
+    return true;
+  }
+
+  template <std::size_t N>
+  static void AddUnique(std::array<std::int16_t, N>& list, std::uint8_t& n, int other) {
+    for (int k = 0; k < n; ++k)
+      if (list[static_cast<std::size_t>(k)] == other) return;
+    if (n == N) throw std::invalid_argument("solver board: tiles overlap");
+    list[n++] = static_cast<std::int16_t>(other);
+  }
+
+  void BuildLayout(const TSolverBoard& board) {
+    count = board.TileCount;
+    auto grid = std::make_unique<TGrid>();
+    for (int i = 0; i < count; ++i) {
+      const auto& p = board.Tiles[static_cast<std::size_t>(i + 1)];
+      positions[static_cast<std::size_t>(i)] = {p.X, p.Y, p.Layer};
+      for (int q = 0; q < 4; ++q) grid->At(p.X + q % 2, p.Y + q / 2, p.Layer).Tile = static_cast<std::int16_t>(i + 1);
+    }
+    const auto tileAt = [&](const TCellPos& c) {
+      return c.Layer < kGridLayers ? grid->At(c.X, c.Y, c.Layer).Tile - 1 : -1;
+    };
+    for (auto& l : links) l = TLinks{};
+    for (int i = 0; i < count; ++i) {
+      const auto& p = board.Tiles[static_cast<std::size_t>(i + 1)];
+      const TFreeRuleCells cells = FreeRuleCells(p.X, p.Y, p.Layer);
+      TLinks& l = links[static_cast<std::size_t>(i)];
+      const auto collect = [&](const auto& cellList, auto& list, std::uint8_t& n) {
+        for (const TCellPos& c : cellList)
+          if (const int t = tileAt(c); t >= 0 && t != i) AddUnique(list, n, t);
+      };
+      collect(cells.Above, l.Above, l.AboveCount);
+      collect(cells.Left, l.Left, l.LeftCount);
+      collect(cells.Right, l.Right, l.RightCount);
+    }
+    for (int i = 0; i < count; ++i) {
+      const TLinks& l = links[static_cast<std::size_t>(i)];
+      const auto addDependent = [&](int blocker) {
+        TLinks& b = links[static_cast<std::size_t>(blocker)];
+        AddUnique(b.Dependents, b.DependentCount, i);
+      };
+      for (int k = 0; k < l.AboveCount; ++k) addDependent(l.Above[static_cast<std::size_t>(k)]);
+      for (int k = 0; k < l.LeftCount; ++k) addDependent(l.Left[static_cast<std::size_t>(k)]);
+      for (int k = 0; k < l.RightCount; ++k) addDependent(l.Right[static_cast<std::size_t>(k)]);
+    }
+    BuildPrecedence(board);
+  }
+
+  // ordered[t]: the tiles that must go before t or can only go after it, as one lies on the other.
+  void BuildPrecedence(const TSolverBoard& board) {
+    std::vector<int> byLayer(count);
+    for (int i = 0; i < count; ++i) byLayer[static_cast<std::size_t>(i)] = i;
+    const auto layerOf = [&](int i) { return board.Tiles[static_cast<std::size_t>(i + 1)].Layer; };
+    std::sort(byLayer.begin(), byLayer.end(), [&](int a, int b) { return layerOf(a) > layerOf(b); });
+    std::vector<TBits> up(count), down(count);
+    for (const int t : byLayer) {  // top layers first: what lies above is known
+      const TLinks& l = links[static_cast<std::size_t>(t)];
+      for (int k = 0; k < l.AboveCount; ++k) {
+        const int a = l.Above[static_cast<std::size_t>(k)];
+        up[static_cast<std::size_t>(t)] |= up[static_cast<std::size_t>(a)];
+        up[static_cast<std::size_t>(t)].Set(a);
+      }
+    }
+    for (auto it = byLayer.rbegin(); it != byLayer.rend(); ++it) {  // bottom layers first
+      const int t = *it;
+      const TLinks& l = links[static_cast<std::size_t>(t)];
+      for (int k = 0; k < l.AboveCount; ++k) {
+        const int a = l.Above[static_cast<std::size_t>(k)];
+        down[static_cast<std::size_t>(a)] |= down[static_cast<std::size_t>(t)];
+        down[static_cast<std::size_t>(a)].Set(t);
+      }
+    }
+    for (int i = 0; i < count; ++i) {
+      const auto s = static_cast<std::size_t>(i);
+      ordered[s] = up[s];
+      ordered[s] |= down[s];
+      int below = 0;
+      for (const std::uint64_t w : down[s].W) below += std::popcount(w);
+      weight[s] = below;
+    }
+  }
+
+  // ---- The deal and the position ----
+
+  bool sumTen = false;
+  std::array<std::int8_t, kMaxTiles> group{};
+  std::array<TBits, kMaxGroups> members{};
+  std::array<int, kMaxGroups> remaining{}, freeCount{};
+  TBits present, free;
+  int presentCount = 0;
+  std::uint64_t key = 0;
+
+  int Partner(int g) const { return sumTen ? 10 - g : g; }
+
+  bool AnyPresent(const auto& list, std::uint8_t n) const {
+    for (int k = 0; k < n; ++k)
+      if (present.Test(list[static_cast<std::size_t>(k)])) return true;
+    return false;
+  }
+
+  void RefreshFree(int t) {
+    const TLinks& l = links[static_cast<std::size_t>(t)];
+    const bool isFree = FreeByRule(AnyPresent(l.Above, l.AboveCount), !AnyPresent(l.Left, l.LeftCount),
+                                   !AnyPresent(l.Right, l.RightCount));
+    if (isFree == free.Test(t)) return;
+    const int g = group[static_cast<std::size_t>(t)];
+    if (isFree) {
+      free.Set(t);
+      ++freeCount[static_cast<std::size_t>(g)];
+    } else {
+      free.Reset(t);
+      --freeCount[static_cast<std::size_t>(g)];
+    }
+  }
+
+  void RefreshDependents(int t) {
+    const TLinks& l = links[static_cast<std::size_t>(t)];
+    for (int k = 0; k < l.DependentCount; ++k)
+      if (const int d = l.Dependents[static_cast<std::size_t>(k)]; present.Test(d)) RefreshFree(d);
+  }
+
+  std::array<std::int16_t, kMaxTiles> removed{};
+  int removedTop = 0;
+
+  void Remove(int t) {
+    const auto g = static_cast<std::size_t>(group[static_cast<std::size_t>(t)]);
+    present.Reset(t);
+    --presentCount;
+    --remaining[g];
+    key ^= zobrist[static_cast<std::size_t>(t)];
+    if (free.Test(t)) {
+      free.Reset(t);
+      --freeCount[g];
+    }
+    removed[static_cast<std::size_t>(removedTop++)] = static_cast<std::int16_t>(t);
+    RefreshDependents(t);
+  }
+
+  void UndoTo(int mark) {
+    while (removedTop > mark) {
+      const int t = removed[static_cast<std::size_t>(--removedTop)];
+      present.Set(t);
+      ++presentCount;
+      ++remaining[static_cast<std::size_t>(group[static_cast<std::size_t>(t)])];
+      key ^= zobrist[static_cast<std::size_t>(t)];
+      RefreshFree(t);
+      RefreshDependents(t);
+    }
+  }
+
+  bool Loose(int t) const {
+    const TLinks& l = links[static_cast<std::size_t>(t)];
+    for (int k = 0; k < l.DependentCount; ++k)
+      if (present.Test(l.Dependents[static_cast<std::size_t>(k)])) return false;
+    return true;
+  }
+
+  // ---- The winning sequence ----
+
+  std::array<TPair<std::uint16_t>, kMaxTiles / 2> path{};
+  int pathLength = 0;
+
+  void TakePair(int a, int b) {
+    path[static_cast<std::size_t>(pathLength++)] = {static_cast<std::uint16_t>(a + 1), static_cast<std::uint16_t>(b + 1)};
+    Remove(a);
+    Remove(b);
+  }
+
+  // ---- Forced moves and dead ends ----
+
+  // Every present tile of group g is also free: the whole class can go at once.
+  bool AllFree(int g) const {
+    return remaining[static_cast<std::size_t>(g)] == freeCount[static_cast<std::size_t>(g)];
+  }
+
+  // Takes the free tiles of g with those of its partner group, pairing them in index order.
+  void TakeClass(int g) {
+    const int p = Partner(g);
+    std::array<std::int16_t, kMaxTiles> side, other;
+    int n = 0, m = 0;
+    ForEachCommon(free, members[static_cast<std::size_t>(g)], TBits{}, [&](int t) { side[static_cast<std::size_t>(n++)] = static_cast<std::int16_t>(t); });
+    if (p == g) {
+      for (int k = 0; k + 1 < n; k += 2) TakePair(side[static_cast<std::size_t>(k)], side[static_cast<std::size_t>(k + 1)]);
+      return;
+    }
+    ForEachCommon(free, members[static_cast<std::size_t>(p)], TBits{}, [&](int t) { other[static_cast<std::size_t>(m++)] = static_cast<std::int16_t>(t); });
+    for (int k = 0; k < std::min(n, m); ++k) TakePair(side[static_cast<std::size_t>(k)], other[static_cast<std::size_t>(k)]);
+  }
+
+  // Takes every class whose remaining tiles are all free, until none is left to take.
+  void TakeForced() {
+    for (bool again = true; again;) {
+      again = false;
+      for (int g = 1; g < kMaxGroups; ++g) {
+        const int p = Partner(g);
+        if (p < g || remaining[static_cast<std::size_t>(g)] == 0) continue;
+        if (AllFree(g) && AllFree(p)) {
+          TakeClass(g);
+          again = true;
+        }
+      }
+    }
+  }
+
+  // Some present tile of group g can never be free at the same time as any partner.
+  bool Stranded(int g) const {
+    const int p = Partner(g);
+    bool stranded = false;
+    TBits self;
+    ForEachCommon(present, members[static_cast<std::size_t>(g)], TBits{}, [&](int t) {
+      if (stranded) return;
+      self.Set(t);
+      stranded = !AnyCommon(present, members[static_cast<std::size_t>(p)], Excluding(t, self));
+      self.Reset(t);
+    });
+    return stranded;
+  }
+
+  TBits Excluding(int t, const TBits& self) const {
+    TBits except = ordered[static_cast<std::size_t>(t)];
+    except |= self;
+    return except;
+  }
+
+  // ---- Moves ----
+
+  std::vector<TMove> moves;
+  int moveTop = 0;
+
+  void PushMove(int a, int b) {
+    if (static_cast<std::size_t>(moveTop) == moves.size()) moves.resize(moves.size() * 2);
+    const int score = weight[static_cast<std::size_t>(a)] + weight[static_cast<std::size_t>(b)];
+    moves[static_cast<std::size_t>(moveTop++)] = {static_cast<std::int16_t>(a), static_cast<std::int16_t>(b), score};
+  }
+
+  // The free tiles of group g that are worth choosing among: those that block something, and
+  // the first one or two that block nothing (any other such tile would play the same).
+  int Candidates(int g, std::array<std::int16_t, kMaxTiles>& out, int looseKept) const {
+    int n = 0, loose = 0;
+    ForEachCommon(free, members[static_cast<std::size_t>(g)], TBits{}, [&](int t) {
+      if (Loose(t) && loose++ >= looseKept) return;
+      out[static_cast<std::size_t>(n++)] = static_cast<std::int16_t>(t);
+    });
+    return n;
+  }
+
+  void GenerateMoves() {
+    std::array<std::int16_t, kMaxTiles> side, other;
+    for (int g = 1; g < kMaxGroups; ++g) {
+      const int p = Partner(g);
+      if (p < g || freeCount[static_cast<std::size_t>(g)] == 0 || freeCount[static_cast<std::size_t>(p)] == 0) continue;
+      if (p == g) {
+        const int n = Candidates(g, side, 2);
+        for (int a = 0; a < n; ++a)
+          for (int b = a + 1; b < n; ++b) PushMove(side[static_cast<std::size_t>(a)], side[static_cast<std::size_t>(b)]);
+      } else {
+        const int n = Candidates(g, side, 1), m = Candidates(p, other, 1);
+        for (int a = 0; a < n; ++a)
+          for (int b = 0; b < m; ++b) PushMove(side[static_cast<std::size_t>(a)], other[static_cast<std::size_t>(b)]);
+      }
+    }
+  }
+
+  // ---- Transposition table of positions known to be lost ----
+
+  std::vector<std::uint64_t> table;
+  std::uint64_t tableMask = 0;
+  std::uint64_t salt = 0, solveCount = 0;
+
+  std::uint64_t Salted() const { return (key ^ salt) | 1; }
+  bool KnownLost() const { return table[Salted() & tableMask] == Salted(); }
+  void NoteLost() { table[Salted() & tableMask] = Salted(); }
+
+  // ---- The search ----
+
+  std::uint64_t nodes = 0, nodeLimit = 0;
+  bool aborted = false;
+
+  bool Search() {
+    if (++nodes > nodeLimit) {
+      aborted = true;
+      return false;
+    }
+    const int mark = removedTop, pathMark = pathLength;
+    TakeForced();
+    if (presentCount == 0) return true;
+    if (!KnownLost()) {
+      const int movesBegin = moveTop;
+      GenerateMoves();
+      std::sort(moves.begin() + movesBegin, moves.begin() + moveTop,
+                [](const TMove& x, const TMove& y) { return x.Score > y.Score; });
+      for (int m = movesBegin; m < moveTop && !aborted; ++m) {
+        const TMove move = moves[static_cast<std::size_t>(m)];
+        const int before = removedTop, pathBefore = pathLength;
+        TakePair(move.A, move.B);
+        const int g = group[static_cast<std::size_t>(move.A)];
+        if (!Stranded(g) && !Stranded(Partner(g)) && Search()) return true;
+        UndoTo(before);
+        pathLength = pathBefore;
+      }
+      moveTop = movesBegin;
+      if (!aborted) NoteLost();
+    }
+    UndoTo(mark);
+    pathLength = pathMark;
+    return false;
+  }
+
+  // Whether the tiles on the board can pair off at all, whatever the positions.
+  bool Balanced() const {
+    if (remaining[0] != 0) return false;
+    for (int g = 1; g < kMaxGroups; ++g) {
+      const int p = Partner(g), r = remaining[static_cast<std::size_t>(g)];
+      if (p < 1 || p >= kMaxGroups) {
+        if (r != 0) return false;
+      } else if (p == g ? r % 2 != 0 : r != remaining[static_cast<std::size_t>(p)]) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  void SetUp(const TSolverBoard& board) {
+    if (!SamePositions(board)) BuildLayout(board);
+    sumTen = board.SumTen;
+    members.fill(TBits{});
+    remaining.fill(0);
+    freeCount.fill(0);
+    present = free = TBits{};
+    presentCount = 0;
+    key = 0;
+    for (int i = 0; i < count; ++i) {
+      const auto& p = board.Tiles[static_cast<std::size_t>(i + 1)];
+      const int g = std::clamp<int>(p.Group, 0, kMaxGroups - 1);
+      group[static_cast<std::size_t>(i)] = static_cast<std::int8_t>(g);
+      members[static_cast<std::size_t>(g)].Set(i);
+      if (!p.OnBoard) {
+        key ^= zobrist[static_cast<std::size_t>(i)];
+        continue;
+      }
+      present.Set(i);
+      ++presentCount;
+      ++remaining[static_cast<std::size_t>(g)];
+    }
+    for (int i = 0; i < count; ++i)
+      if (present.Test(i)) RefreshFree(i);
+    removedTop = pathLength = moveTop = 0;
+    nodes = 0;
+    aborted = false;
+    salt = SplitMix(++solveCount);
+  }
+
+  bool AnyStranded() const {
+    for (int g = 1; g < kMaxGroups; ++g)
+      if (remaining[static_cast<std::size_t>(g)] > 0 && Stranded(g)) return true;
+    return false;
+  }
+};
+
+TSolver::TSolver(unsigned tableBits) : impl_(std::make_unique<TImpl>(tableBits)) {}
+
+TSolver::~TSolver() = default;
+
+TSolveResult TSolver::Solve(const TSolverBoard& board, std::uint64_t nodeLimit) {
+  TImpl& s = *impl_;
+  s.SetUp(board);
+  s.nodeLimit = nodeLimit;
+  TSolveResult result;
+  if (!s.Balanced() || s.AnyStranded()) {
+    result.Answer = TSolveAnswer::NotWinnable;
+    return result;
+  }
+  const bool won = s.Search();
+  result.Nodes = s.nodes;
+  result.Answer = won ? TSolveAnswer::Winnable : s.aborted ? TSolveAnswer::Unknown : TSolveAnswer::NotWinnable;
+  if (won) {
+    result.PairCount = static_cast<std::uint16_t>(s.pathLength);
+    std::copy_n(s.path.begin(), s.pathLength, result.Pairs.begin());
+  }
+  return result;
+}
+
+int ClassicGroupOfFace(int face) {
+  if (face <= 34) return face;
+  return face <= 38 ? 35 : 36;
+}
+
+TSolverBoard BoardOfGame(TDragonRule dragons) {
+  TSolverBoard board;
+  board.TileCount = Game.TileCount;
+  board.SumTen = Game.SumTen;
+  const bool classic = dragons == TDragonRule::EachItsOwn && !Game.SumTen;
+  for (int i = 1; i <= Game.TileCount; ++i) {
+    const TTile& t = Game.Tiles[i];
+    const int face = std::abs(t.Face);
+    auto& p = board.Tiles[static_cast<std::size_t>(i)];
+    p = {t.X, t.Y, t.Layer, static_cast<std::int8_t>(face == 0 ? 0 : classic ? ClassicGroupOfFace(face) : t.Group),
+         t.Face > 0};
+  }
+  return board;
+}
