@@ -45,8 +45,9 @@ bool AnyCommon(const TBits& a, const TBits& b, const TBits& except) {
 struct TLinks {
   std::array<std::int16_t, 4> Above{};
   std::array<std::int16_t, 2> Left{}, Right{};
+  std::array<std::int16_t, 4> Below{};                     // tiles that this tile lies on
   std::array<std::int16_t, kMaxDependents> Dependents{};  // tiles whose links name this tile
-  std::uint8_t AboveCount = 0, LeftCount = 0, RightCount = 0, DependentCount = 0;
+  std::uint8_t AboveCount = 0, LeftCount = 0, RightCount = 0, BelowCount = 0, DependentCount = 0;
 };
 
 std::uint64_t SplitMix(std::uint64_t& state) {
@@ -54,6 +55,18 @@ std::uint64_t SplitMix(std::uint64_t& state) {
   z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
   z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
   return z ^ (z >> 31);
+}
+
+constexpr int kTieRange = 1 << 12;
+// Restarts: the n-th search may visit kRestartUnit times the n-th term of the Luby sequence.
+constexpr std::uint64_t kRestartUnit = 256;
+
+std::uint64_t Luby(std::uint64_t n) {  // 1 1 2 1 1 2 4 1 1 2 ...
+  for (std::uint64_t k = 1;; ++k) {
+    const std::uint64_t size = (1ULL << k) - 1;
+    if (n == size) return 1ULL << (k - 1);
+    if (n < size) return Luby(n - (size >> 1));
+  }
 }
 
 struct TMove {
@@ -68,6 +81,8 @@ struct TSolver::TImpl {
     std::uint64_t seed = 0x7E55A11E;
     for (auto& z : zobrist) z = SplitMix(seed);
     moves.resize(4096);
+    edgeTo.reserve(4 * kMaxTiles);
+    edgeNext.reserve(4 * kMaxTiles);
   }
 
   // ---- The layout: links, precedence and weights, rebuilt when the positions change ----
@@ -76,6 +91,7 @@ struct TSolver::TImpl {
   std::array<std::array<std::int8_t, 3>, kMaxTiles> positions{};
   std::array<TLinks, kMaxTiles> links{};
   std::array<TBits, kMaxTiles> ordered{};  // tiles that lie transitively above or below
+  std::array<TBits, kMaxTiles> leftReach{}, rightReach{};  // along a row, through side neighbours
   std::array<int, kMaxTiles> weight{};
   std::array<std::uint64_t, kMaxTiles> zobrist{};
 
@@ -126,11 +142,35 @@ struct TSolver::TImpl {
         TLinks& b = links[static_cast<std::size_t>(blocker)];
         AddUnique(b.Dependents, b.DependentCount, i);
       };
-      for (int k = 0; k < l.AboveCount; ++k) addDependent(l.Above[static_cast<std::size_t>(k)]);
+      for (int k = 0; k < l.AboveCount; ++k) {
+        TLinks& above = links[static_cast<std::size_t>(l.Above[static_cast<std::size_t>(k)])];
+        AddUnique(above.Below, above.BelowCount, i);
+        addDependent(l.Above[static_cast<std::size_t>(k)]);
+      }
       for (int k = 0; k < l.LeftCount; ++k) addDependent(l.Left[static_cast<std::size_t>(k)]);
       for (int k = 0; k < l.RightCount; ++k) addDependent(l.Right[static_cast<std::size_t>(k)]);
     }
     BuildPrecedence(board);
+    BuildReach();
+  }
+
+  // Tiles reachable from each tile by going right (or left) from neighbour to neighbour.
+  void BuildReach() {
+    for (int i = 0; i < count; ++i) leftReach[static_cast<std::size_t>(i)] = rightReach[static_cast<std::size_t>(i)] = TBits{};
+    for (int i = 0; i < count; ++i) {
+      Walk(i, i, &TLinks::Right, &TLinks::RightCount, rightReach[static_cast<std::size_t>(i)]);
+      Walk(i, i, &TLinks::Left, &TLinks::LeftCount, leftReach[static_cast<std::size_t>(i)]);
+    }
+  }
+
+  void Walk(int from, int origin, std::array<std::int16_t, 2> TLinks::*side, std::uint8_t TLinks::*sideCount, TBits& reach) {
+    const TLinks& l = links[static_cast<std::size_t>(from)];
+    for (int k = 0; k < l.*sideCount; ++k) {
+      const int next = (l.*side)[static_cast<std::size_t>(k)];
+      if (next == origin || reach.Test(next)) continue;
+      reach.Set(next);
+      Walk(next, origin, side, sideCount, reach);
+    }
   }
 
   // ordered[t]: the tiles that must go before t or can only go after it, as one lies on the other.
@@ -289,24 +329,120 @@ struct TSolver::TImpl {
     }
   }
 
-  // Some present tile of group g can never be free at the same time as any partner.
+  bool Apart(int a, int b) const { return !ordered[static_cast<std::size_t>(a)].Test(b); }
+
+  // Some present tile of group g can never be free at the same time as any partner; for a class
+  // of four tiles or fewer, no way of pairing them all off keeps every pair apart.
   bool Stranded(int g) const {
     const int p = Partner(g);
+    std::array<std::int16_t, 4> tiles{};
+    int n = 0;
     bool stranded = false;
     TBits self;
     ForEachCommon(present, members[static_cast<std::size_t>(g)], TBits{}, [&](int t) {
+      if (n < 4) tiles[static_cast<std::size_t>(n)] = static_cast<std::int16_t>(t);
+      ++n;
       if (stranded) return;
       self.Set(t);
       stranded = !AnyCommon(present, members[static_cast<std::size_t>(p)], Excluding(t, self));
       self.Reset(t);
     });
-    return stranded;
+    if (stranded || p != g || n != 4) return stranded;
+    const auto apart = [&](int x, int y) { return Apart(tiles[static_cast<std::size_t>(x)], tiles[static_cast<std::size_t>(y)]); };
+    return !(apart(0, 1) && apart(2, 3)) && !(apart(0, 2) && apart(1, 3)) && !(apart(0, 3) && apart(1, 2));
   }
 
   TBits Excluding(int t, const TBits& self) const {
     TBits except = ordered[static_cast<std::size_t>(t)];
     except |= self;
     return except;
+  }
+
+  // The class of g can pair off only one way (one tile left on each side of the match).
+  bool SinglePairing(int g) const {
+    const int p = Partner(g), r = remaining[static_cast<std::size_t>(g)];
+    return p == g ? r == 2 : r == 1 && remaining[static_cast<std::size_t>(p)] == 1;
+  }
+
+  // ---- Cycles among pairs that can only go together ----
+
+  std::array<std::int16_t, kMaxTiles> unit{}, mate{};
+  std::array<std::uint8_t, kMaxTiles> colour{};  // 0 unseen, 1 on the path, 2 done
+  // Orders implied by pairs in one row, as edges from unit to unit: head per unit, then a list.
+  std::array<std::int16_t, kMaxTiles> edgeHead{};
+  std::vector<std::int16_t> edgeTo, edgeNext;
+
+  void AddEdge(int from, int to) {
+    edgeTo.push_back(static_cast<std::int16_t>(to));
+    edgeNext.push_back(edgeHead[static_cast<std::size_t>(from)]);
+    edgeHead[static_cast<std::size_t>(from)] = static_cast<std::int16_t>(edgeTo.size() - 1);
+  }
+
+  // A pair x, y in one row with y to the right of x: no tile between them can go before the
+  // pair (the first of them to go would have both sides closed), so x leaves by its left side
+  // and y by its right: what lies there goes first.
+  void AddRowEdges(int x, int y) {
+    if (rightReach[static_cast<std::size_t>(y)].Test(x)) std::swap(x, y);
+    if (!rightReach[static_cast<std::size_t>(x)].Test(y)) return;
+    const int u = unit[static_cast<std::size_t>(x)];
+    ForEachCommon(rightReach[static_cast<std::size_t>(x)], leftReach[static_cast<std::size_t>(y)], TBits{}, [&](int m) {
+      if (present.Test(m)) AddEdge(u, unit[static_cast<std::size_t>(m)]);
+    });
+    const TLinks &lx = links[static_cast<std::size_t>(x)], &ly = links[static_cast<std::size_t>(y)];
+    for (int k = 0; k < lx.LeftCount; ++k)
+      if (const int t = lx.Left[static_cast<std::size_t>(k)]; present.Test(t)) AddEdge(unit[static_cast<std::size_t>(t)], u);
+    for (int k = 0; k < ly.RightCount; ++k)
+      if (const int t = ly.Right[static_cast<std::size_t>(k)]; present.Test(t)) AddEdge(unit[static_cast<std::size_t>(t)], u);
+  }
+
+  // A pair that must go together has to go both before and after another such pair (or
+  // itself), through tiles stacked on each other or pairs in one row: neither can ever go.
+  bool Tangled() {
+    for (int t = 0; t < count; ++t) {
+      unit[static_cast<std::size_t>(t)] = static_cast<std::int16_t>(t);
+      mate[static_cast<std::size_t>(t)] = -1;
+      colour[static_cast<std::size_t>(t)] = 0;
+      edgeHead[static_cast<std::size_t>(t)] = -1;
+    }
+    edgeTo.clear();
+    edgeNext.clear();
+    for (int g = 1; g < kMaxGroups; ++g) {
+      const int p = Partner(g);
+      if (p < g || remaining[static_cast<std::size_t>(g)] == 0 || !SinglePairing(g)) continue;
+      std::array<int, 2> pair{-1, -1};
+      int n = 0;
+      ForEachCommon(present, members[static_cast<std::size_t>(g)], TBits{}, [&](int t) { pair[static_cast<std::size_t>(n++ % 2)] = t; });
+      if (p != g) ForEachCommon(present, members[static_cast<std::size_t>(p)], TBits{}, [&](int t) { pair[1] = t; });
+      unit[static_cast<std::size_t>(pair[1])] = static_cast<std::int16_t>(pair[0]);
+      mate[static_cast<std::size_t>(pair[0])] = static_cast<std::int16_t>(pair[1]);
+    }
+    for (int t = 0; t < count; ++t)
+      if (const int m = mate[static_cast<std::size_t>(t)]; m >= 0) AddRowEdges(t, m);
+    for (int t = 0; t < count; ++t)
+      if (present.Test(t) && unit[static_cast<std::size_t>(t)] == t && colour[static_cast<std::size_t>(t)] == 0 && CycleFrom(t))
+        return true;
+    return false;
+  }
+
+  bool Visit(int v) {
+    if (colour[static_cast<std::size_t>(v)] == 1) return true;
+    return colour[static_cast<std::size_t>(v)] == 0 && CycleFrom(v);
+  }
+
+  bool CycleFrom(int u) {
+    colour[static_cast<std::size_t>(u)] = 1;
+    for (const int member : {u, static_cast<int>(mate[static_cast<std::size_t>(u)])}) {
+      if (member < 0) continue;
+      const TLinks& l = links[static_cast<std::size_t>(member)];
+      for (int k = 0; k < l.BelowCount; ++k) {
+        const int below = l.Below[static_cast<std::size_t>(k)];
+        if (present.Test(below) && Visit(unit[static_cast<std::size_t>(below)])) return true;
+      }
+    }
+    for (int e = edgeHead[static_cast<std::size_t>(u)]; e >= 0; e = edgeNext[static_cast<std::size_t>(e)])
+      if (Visit(edgeTo[static_cast<std::size_t>(e)])) return true;
+    colour[static_cast<std::size_t>(u)] = 2;
+    return false;
   }
 
   // ---- Moves ----
@@ -316,7 +452,9 @@ struct TSolver::TImpl {
 
   void PushMove(int a, int b) {
     if (static_cast<std::size_t>(moveTop) == moves.size()) moves.resize(moves.size() * 2);
-    const int score = weight[static_cast<std::size_t>(a)] + weight[static_cast<std::size_t>(b)];
+    // Ties, and the order among equal tiles, differ from one restart to the next.
+    const int score = (weight[static_cast<std::size_t>(a)] + weight[static_cast<std::size_t>(b)]) * kTieRange * scoreWeight +
+                      static_cast<int>(SplitMix(tieState) % kTieRange);
     moves[static_cast<std::size_t>(moveTop++)] = {static_cast<std::int16_t>(a), static_cast<std::int16_t>(b), score};
   }
 
@@ -331,20 +469,41 @@ struct TSolver::TImpl {
     return n;
   }
 
-  void GenerateMoves() {
+  void PushClassMoves(int g) {
     std::array<std::int16_t, kMaxTiles> side, other;
+    const int p = Partner(g);
+    if (p == g) {
+      const int n = Candidates(g, side, 2);
+      for (int a = 0; a < n; ++a)
+        for (int b = a + 1; b < n; ++b) PushMove(side[static_cast<std::size_t>(a)], side[static_cast<std::size_t>(b)]);
+      return;
+    }
+    const int n = Candidates(g, side, 1), m = Candidates(p, other, 1);
+    for (int a = 0; a < n; ++a)
+      for (int b = 0; b < m; ++b) PushMove(side[static_cast<std::size_t>(a)], other[static_cast<std::size_t>(b)]);
+  }
+
+  // More than half of the class is free: however its tiles pair off in the end, two free ones
+  // pair together, and taking them now loses nothing. Its pairs alone are then all the choices.
+  bool Crowded(int g) const {
+    const int p = Partner(g), k = remaining[static_cast<std::size_t>(g)];
+    const int f = freeCount[static_cast<std::size_t>(g)], fp = freeCount[static_cast<std::size_t>(p)];
+    return p == g ? 2 * f > k : f + fp > k;
+  }
+
+  void GenerateMoves() {
+    int crowded = 0, fewest = 0;
     for (int g = 1; g < kMaxGroups; ++g) {
       const int p = Partner(g);
-      if (p < g || freeCount[static_cast<std::size_t>(g)] == 0 || freeCount[static_cast<std::size_t>(p)] == 0) continue;
-      if (p == g) {
-        const int n = Candidates(g, side, 2);
-        for (int a = 0; a < n; ++a)
-          for (int b = a + 1; b < n; ++b) PushMove(side[static_cast<std::size_t>(a)], side[static_cast<std::size_t>(b)]);
-      } else {
-        const int n = Candidates(g, side, 1), m = Candidates(p, other, 1);
-        for (int a = 0; a < n; ++a)
-          for (int b = 0; b < m; ++b) PushMove(side[static_cast<std::size_t>(a)], other[static_cast<std::size_t>(b)]);
-      }
+      const int f = freeCount[static_cast<std::size_t>(g)], fp = freeCount[static_cast<std::size_t>(p)];
+      if (p < g || f == 0 || fp == 0 || !Crowded(g)) continue;
+      const int pairs = p == g ? f * (f - 1) / 2 : f * fp;
+      if (crowded == 0 || pairs < fewest) crowded = g, fewest = pairs;
+    }
+    if (crowded != 0) return PushClassMoves(crowded);
+    for (int g = 1; g < kMaxGroups; ++g) {
+      const int p = Partner(g);
+      if (p >= g && freeCount[static_cast<std::size_t>(g)] > 0 && freeCount[static_cast<std::size_t>(p)] > 0) PushClassMoves(g);
     }
   }
 
@@ -362,6 +521,8 @@ struct TSolver::TImpl {
 
   std::uint64_t nodes = 0, nodeLimit = 0;
   bool aborted = false;
+  std::uint64_t tieState = 0;
+  int scoreWeight = 1;
 
   bool Search() {
     if (++nodes > nodeLimit) {
@@ -381,7 +542,7 @@ struct TSolver::TImpl {
         const int before = removedTop, pathBefore = pathLength;
         TakePair(move.A, move.B);
         const int g = group[static_cast<std::size_t>(move.A)];
-        if (!Stranded(g) && !Stranded(Partner(g)) && Search()) return true;
+        if (!Stranded(g) && !Stranded(Partner(g)) && !(SinglePairing(g) && Tangled()) && Search()) return true;
         UndoTo(before);
         pathLength = pathBefore;
       }
@@ -451,14 +612,26 @@ TSolver::~TSolver() = default;
 TSolveResult TSolver::Solve(const TSolverBoard& board, std::uint64_t nodeLimit) {
   TImpl& s = *impl_;
   s.SetUp(board);
-  s.nodeLimit = nodeLimit;
   TSolveResult result;
-  if (!s.Balanced() || s.AnyStranded()) {
+  if (!s.Balanced() || s.AnyStranded() || s.Tangled()) {
     result.Answer = TSolveAnswer::NotWinnable;
     return result;
   }
-  const bool won = s.Search();
-  result.Nodes = s.nodes;
+  // Searches with a growing allowance and another order each time; positions proven lost stay in
+  // the table, so the last search, given all that is left, is complete.
+  bool won = false;
+  std::uint64_t used = 0;
+  for (std::uint64_t restart = 1; !won && used < nodeLimit; ++restart) {
+    s.nodes = 0;
+    s.nodeLimit = std::min(nodeLimit - used, kRestartUnit * Luby(restart));
+    s.aborted = false;
+    s.tieState = restart;
+    s.scoreWeight = restart % 2;
+    won = s.Search();
+    used += s.nodes;
+    if (!s.aborted) break;
+  }
+  result.Nodes = used;
   result.Answer = won ? TSolveAnswer::Winnable : s.aborted ? TSolveAnswer::Unknown : TSolveAnswer::NotWinnable;
   if (won) {
     result.PairCount = static_cast<std::uint16_t>(s.pathLength);
