@@ -619,7 +619,7 @@ TSolveResult TSolver::Solve(const TSolverBoard& board, std::uint64_t nodeLimit) 
   }
   // Searches with a growing allowance and another order each time; positions proven lost stay in
   // the table, so the last search, given all that is left, is complete.
-  bool won = false;
+  bool won = false, complete = false;
   std::uint64_t used = 0;
   for (std::uint64_t restart = 1; !won && used < nodeLimit; ++restart) {
     s.nodes = 0;
@@ -629,10 +629,11 @@ TSolveResult TSolver::Solve(const TSolverBoard& board, std::uint64_t nodeLimit) 
     s.scoreWeight = restart % 2;
     won = s.Search();
     used += s.nodes;
-    if (!s.aborted) break;
+    complete = !s.aborted;
+    if (complete) break;
   }
   result.Nodes = used;
-  result.Answer = won ? TSolveAnswer::Winnable : s.aborted ? TSolveAnswer::Unknown : TSolveAnswer::NotWinnable;
+  result.Answer = won ? TSolveAnswer::Winnable : complete ? TSolveAnswer::NotWinnable : TSolveAnswer::Unknown;
   if (won) {
     result.PairCount = static_cast<std::uint16_t>(s.pathLength);
     std::copy_n(s.path.begin(), s.pathLength, result.Pairs.begin());
