@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/game.h"
+#include "game/solver.h"
 #include "platform/checked.h"
 #include "platform/random.h"
 
@@ -127,7 +128,8 @@ void DealTiles() {
 
 void NewGame() {
   Game.MovesAvailable = 0;
-  DealUntilEnoughMoves();
+  // No winnable deal within the allowance: the described deal loop has its say.
+  if (!Game.WinnableDeals || !DealWinnable(GameSolver())) DealUntilEnoughMoves();
   Game.PausedAt = Game.GameClock;
   ResetPlayState(true);
 }
@@ -191,7 +193,8 @@ namespace {
 
 // Redistributes the faces until a move opens; answers false when the game ended instead.
 bool ReshuffleUntilMove() {
-  Reshuffle();
+  // Without a winnable arrangement in the allowance, the described retries follow.
+  if (!Game.WinnableDeals || !ReshuffleWinnable(GameSolver())) Reshuffle();
   // A refresh that leaves a single free tile has already ended the game.
   for (int retry = 0;
        retry < kReshuffleRetries && Game.MovesAvailable == 0 && Game.ScreenMode == ModeReshuffling;

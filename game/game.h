@@ -144,6 +144,9 @@ struct TGameModel {
 
   // Shell settings that the rules read.
   bool FewerAnimations = false, NoAnimations = false;
+  // The solver's options: new games and reshuffles proven winnable, hints that keep the board
+  // winnable; and a word when a move has made a winnable board unwinnable.
+  bool WinnableDeals = false, WinnabilityWatch = false;
 };
 
 extern TGameModel Game;

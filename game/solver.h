@@ -59,3 +59,19 @@ class TSolver {
   struct TImpl;
   std::unique_ptr<TImpl> impl_;
 };
+
+// ---- The game's use of the solver (while WinnableDeals is set) ----
+
+// The program's solver for new games, reshuffles and hints.
+TSolver& GameSolver();
+
+// Deals until a deal reaches the layout's minimum of moves and is proven winnable; false when
+// none of the allowed deals was, the last one then staying dealt.
+bool DealWinnable(TSolver& solver);
+
+// Redistributes the faces on the board until the arrangement is proven winnable; false when
+// none of the allowed tries was (or a try ended the game), the last one then staying.
+bool ReshuffleWinnable(TSolver& solver);
+
+// A free matching pair whose removal keeps the board winnable, or (0, 0) when none is proven.
+TPair<std::uint16_t> WinningPair(TSolver& solver);

@@ -1,0 +1,85 @@
+// Speed of the solver on shipped layouts: random deals of fixed seeds solved one by one, and
+// the time to a new game that the solver has proven winnable. Medians and tails are reported as
+// counters, since single deals differ by orders of magnitude.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "datafiles/u_Encrypt.h"
+#include "game/game.h"
+#include "game/layout_file.h"
+#include "game/solver.h"
+#include "platform/data_folder.h"
+#include "platform/random.h"
+#include "tools/deal_survey.h"
+#include "tools/layout_text.h"
+
+namespace {
+
+void LoadShippedLayout(const std::string& name) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("tessaline-solve-bench-" + std::to_string(::getpid()));
+  SetDataFolder(folder);
+  std::ifstream in(std::filesystem::path(TESSALINE_SOURCE_DIR) / "data" / "layouts" / (name + ".txt"), std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  TMemoryStream bytes = EncodeLayoutFile(LayoutFromText(text.str()));
+  SaveScrambledStream("LAYOUTS\\" + name + ".lyb", DataFileSeed, bytes);
+  Game = TGameModel{};
+  Hooks = TRuleHooks{};
+  LoadLayout(name);
+  std::filesystem::remove_all(folder);
+}
+
+void ReportQuantiles(benchmark::State& state, std::vector<double>& millis) {
+  std::sort(millis.begin(), millis.end());
+  state.counters["median_ms"] = Quantile(millis, 0.5);
+  state.counters["p95_ms"] = Quantile(millis, 0.95);
+  state.counters["p99_ms"] = Quantile(millis, 0.99);
+  state.counters["max_ms"] = millis.back();
+}
+
+// Each iteration solves the next deal of a fixed sequence under the game's rule.
+void BM_Solve(benchmark::State& state, const std::string& layout) {
+  LoadShippedLayout(layout);
+  TSolver solver;
+  std::vector<double> millis;
+  std::uint32_t deal = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    SetRandomSeed(++deal);
+    DealTiles();
+    const TSolverBoard board = BoardOfGame();
+    state.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(solver.Solve(board).Answer);
+    millis.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  }
+  ReportQuantiles(state, millis);
+}
+BENCHMARK_CAPTURE(BM_Solve, Traditional, std::string("Traditional"))->Iterations(500)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Solve, Colossus, std::string("Colossus"))->Iterations(60)->Unit(benchmark::kMillisecond);
+
+// Each iteration deals until the solver proves a deal winnable.
+void BM_WinnableDeal(benchmark::State& state, const std::string& layout) {
+  LoadShippedLayout(layout);
+  TSolver solver;
+  std::vector<double> millis;
+  std::uint32_t seed = 0;
+  for (auto _ : state) {
+    SetRandomSeed(++seed * 7919);
+    const auto start = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(DealWinnable(solver));
+    millis.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  }
+  ReportQuantiles(state, millis);
+}
+BENCHMARK_CAPTURE(BM_WinnableDeal, Traditional, std::string("Traditional"))->Iterations(300)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,46 @@
+// The solver in play: new games and reshuffles that can be won, and hints that keep a board
+// winnable. Each try is bounded, so a layout that is hardly ever winnable still gets a game.
+#include "game/solver.h"
+
+namespace {
+
+// As many tries as the described deal loop allows itself.
+constexpr int kMaxWinnableDeals = 1000;
+constexpr int kMaxWinnableReshuffles = 256;
+// A deal that needs longer to prove is passed over: the next deal is quicker to try.
+constexpr std::uint64_t kPlayNodeLimit = 100'000;
+
+bool ProvenWinnable(TSolver& solver) {
+  return solver.Solve(BoardOfGame(), kPlayNodeLimit).Answer == TSolveAnswer::Winnable;
+}
+
+}  // namespace
+
+TSolver& GameSolver() {
+  static TSolver solver;
+  return solver;
+}
+
+bool DealWinnable(TSolver& solver) {
+  for (int deal = 0; deal < kMaxWinnableDeals; ++deal) {
+    DealTiles();
+    if (Game.MovesAvailable >= Game.MinStartMoves && ProvenWinnable(solver)) return true;
+  }
+  return false;
+}
+
+bool ReshuffleWinnable(TSolver& solver) {
+  for (int attempt = 0; attempt < kMaxWinnableReshuffles; ++attempt) {
+    Reshuffle();
+    // A reshuffle that leaves a single free tile has ended the game.
+    if (Game.ScreenMode != ModeReshuffling) return false;
+    if (ProvenWinnable(solver)) return true;
+  }
+  return false;
+}
+
+TPair<std::uint16_t> WinningPair(TSolver& solver) {
+  const TSolveResult result = solver.Solve(BoardOfGame(), kPlayNodeLimit);
+  if (result.Answer != TSolveAnswer::Winnable || result.PairCount == 0) return {0, 0};
+  return result.Pairs[0];
+}
