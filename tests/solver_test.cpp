@@ -45,6 +45,12 @@ const std::vector<TBoardCase> kCases = {
     {"sum of ten: 1 stacked on 9", true, {{0, 0, 0, 9}, {0, 0, 1, 1}}, TSolveAnswer::NotWinnable},
 };
 
+// NewGame on the pyramid below from seed 4242, three times, with the option off: the
+// fingerprints of the faces and the generator's state after, as the game dealt them before.
+constexpr std::array<std::uint64_t, 3> kOffFingerprints = {0xe5402d5edf3a4c73ULL, 0xebcea70a81910519ULL,
+                                                           0x6a82383ebbd9c913ULL};
+constexpr std::uint32_t kOffSeedAfter = 2538980706U;
+
 class SolverTest : public RulesTest {
  protected:
   void PlaceCase(const TBoardCase& c) {
@@ -171,6 +177,82 @@ TEST_F(SolverTest, AgreesWithAnExhaustiveSearchOnRandomBoards) {
   // Both answers must have been exercised for the comparison to mean anything.
   EXPECT_GT(winnable, 50);
   EXPECT_GT(lost, 25);
+}
+
+// ---- The solver in play ----
+
+// Stacked rectangles, each layer shifted by half a tile: 144 positions.
+std::vector<TPlacedTile> Pyramid() {
+  std::vector<TPlacedTile> tiles;
+  for (int layer = 0; layer <= 8 && tiles.size() < 144; ++layer)
+    for (int y = layer; y <= 16 - layer && tiles.size() < 144; y += 2)
+      for (int x = layer; x <= 30 - layer && tiles.size() < 144; x += 2) tiles.push_back({x, y, layer, 0});
+  return tiles;
+}
+
+std::uint64_t DealFingerprint() {
+  std::uint64_t hash = 1469598103934665603ULL;
+  for (int i = 1; i <= Game.TileCount; ++i) hash = (hash ^ static_cast<std::uint8_t>(Game.Tiles[i].Face)) * 1099511628211ULL;
+  return hash;
+}
+
+class WinnableDealsTest : public SolverTest {
+ protected:
+  void SetUp() override {
+    SolverTest::SetUp();
+    Place(Pyramid(), false);
+    Game.MinStartMoves = 3;
+    SetRandomSeed(4242);
+  }
+};
+
+TEST_F(WinnableDealsTest, OffDealsExactlyAsBefore) {
+  // The faces of three new games from this seed as dealt before the option existed.
+  std::vector<std::uint64_t> fingerprints;
+  for (int game = 0; game < 3; ++game) {
+    NewGame();
+    fingerprints.push_back(DealFingerprint());
+  }
+  EXPECT_EQ(fingerprints, (std::vector<std::uint64_t>{kOffFingerprints.begin(), kOffFingerprints.end()}));
+  EXPECT_EQ(RandomSeed(), kOffSeedAfter);
+}
+
+TEST_F(WinnableDealsTest, OnNewGamesAreWinnableAndFollowingHintsClearsThem) {
+  Game.WinnableDeals = true;
+  for (int game = 0; game < 3; ++game) {
+    SCOPED_TRACE(game);
+    NewGame();
+    Game.ScreenMode = ModePlaying;
+    ASSERT_GE(Game.MovesAvailable, Game.MinStartMoves);
+    ASSERT_EQ(Solver.Solve(BoardOfGame()).Answer, TSolveAnswer::Winnable);
+    while (Game.TilesLeft > 0) {
+      Game.HintsLeft = 1;
+      RequestHint();
+      const auto [a, b] = Game.Hint;
+      ASSERT_TRUE(a != 0 && b != 0) << Game.TilesLeft << " tiles left";
+      Game.HoverTile = a;
+      ClickTile();
+      ASSERT_EQ(Solver.Solve(BoardOfGame()).Answer, TSolveAnswer::Winnable) << Game.TilesLeft << " tiles left";
+    }
+  }
+}
+
+TEST_F(WinnableDealsTest, OnReshufflesUntilTheBoardIsWinnable) {
+  Game.WinnableDeals = true;
+  NewGame();
+  // Half the tiles gone by the solver's own sequence, then a reshuffle of what is left.
+  const TSolveResult result = Solver.Solve(BoardOfGame());
+  for (int k = 0; k < result.PairCount / 2; ++k) {
+    RemoveTile(result.Pairs[static_cast<std::size_t>(k)].First);
+    RemoveTile(result.Pairs[static_cast<std::size_t>(k)].Second);
+  }
+  RefreshBoard(false);
+  Game.ScreenMode = ModePlaying;
+  RequestReshuffle(ReshuffleRequest::Player);
+  Game.GameClock += 300;
+  RunReshuffleTimeline();
+  ASSERT_EQ(Game.ScreenMode, ModeReshuffling);
+  EXPECT_EQ(Solver.Solve(BoardOfGame()).Answer, TSolveAnswer::Winnable);
 }
 
 }  // namespace
