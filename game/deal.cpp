@@ -132,6 +132,7 @@ void NewGame() {
   if (!Game.WinnableDeals || !DealWinnable(GameSolver())) DealUntilEnoughMoves();
   Game.PausedAt = Game.GameClock;
   ResetPlayState(true);
+  WatchWinnability();
 }
 
 void Reshuffle() {
@@ -215,6 +216,7 @@ void RunReshuffleTimeline() {
   if (elapsed >= kReshuffleMidpoint && !Game.ReshuffleDone) {
     Game.ReshuffleDone = true;
     if (!ReshuffleUntilMove()) return;
+    WatchWinnability();
     if (Hooks.RedrawBoard) Hooks.RedrawBoard();
   }
   if (elapsed >= kReshuffleEnd) {

@@ -147,6 +147,8 @@ struct TGameModel {
   // The solver's options: new games and reshuffles proven winnable, hints that keep the board
   // winnable; and a word when a move has made a winnable board unwinnable.
   bool WinnableDeals = false, WinnabilityWatch = false;
+  // The number of moves after which the board was last known winnable; -1 when it never was.
+  std::int16_t LastWinnableMove = -1;
 };
 
 extern TGameModel Game;

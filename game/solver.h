@@ -75,3 +75,14 @@ bool ReshuffleWinnable(TSolver& solver);
 
 // A free matching pair whose removal keeps the board winnable, or (0, 0) when none is proven.
 TPair<std::uint16_t> WinningPair(TSolver& solver);
+
+// ---- Whether the game can still be won (while WinnabilityWatch is set) ----
+
+// After a deal, a removal, an undo or a reshuffle: notes whether the board can still be cleared.
+// A board the solver cannot decide in time counts as winnable, so the game never claims a loss
+// it has not proven.
+void WatchWinnability();
+
+// 0 while the board is winnable, or was never proven so; otherwise how many moves must be taken
+// back to reach a board that is.
+int MovesBackToWinnable();

@@ -1,6 +1,9 @@
-// The solver in play: new games and reshuffles that can be won, and hints that keep a board
-// winnable. Each try is bounded, so a layout that is hardly ever winnable still gets a game.
+// The solver in play: new games and reshuffles that can be won, hints that keep a board
+// winnable, and the watch over whether a game can still be won. Each try is bounded, so a
+// layout that is hardly ever winnable still gets a game and a move never waits long.
 #include "game/solver.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -43,4 +46,20 @@ TPair<std::uint16_t> WinningPair(TSolver& solver) {
   const TSolveResult result = solver.Solve(BoardOfGame(), kPlayNodeLimit);
   if (result.Answer != TSolveAnswer::Winnable || result.PairCount == 0) return {0, 0};
   return result.Pairs[0];
+}
+
+void WatchWinnability() {
+  if (!Game.WinnabilityWatch) return;
+  const auto moves = static_cast<std::int16_t>(Game.MoveCount);
+  // Every board on the way to a winnable one was winnable too; after an undo the record can
+  // only be as far as the board now.
+  Game.LastWinnableMove = std::min(Game.LastWinnableMove, moves);
+  if (moves == 0) Game.LastWinnableMove = -1;
+  if (GameSolver().Solve(BoardOfGame(), kPlayNodeLimit).Answer != TSolveAnswer::NotWinnable)
+    Game.LastWinnableMove = moves;
+}
+
+int MovesBackToWinnable() {
+  if (!Game.WinnabilityWatch || Game.LastWinnableMove < 0) return 0;
+  return Game.MoveCount - Game.LastWinnableMove;
 }

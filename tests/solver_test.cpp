@@ -256,3 +256,43 @@ TEST_F(WinnableDealsTest, OnReshufflesUntilTheBoardIsWinnable) {
 }
 
 }  // namespace
+
+namespace {
+
+class WatchTest : public SolverTest {
+ protected:
+  // Four of a kind: tile 2 lies on tile 1, tiles 3 and 4 stand apart. Taking 3 and 4 together
+  // leaves a pair stacked on itself.
+  void SetUp() override {
+    SolverTest::SetUp();
+    Place({{0, 0, 0, 1}, {0, 0, 1, 1}, {6, 0, 0, 1}, {12, 0, 0, 1}});
+    Game.ScreenMode = ModePlaying;
+  }
+  void Take(int a, int b) {
+    for (const int tile : {a, b}) {
+      Game.HoverTile = static_cast<std::uint16_t>(tile);
+      ClickTile();
+    }
+  }
+};
+
+TEST_F(WatchTest, TheMoveThatLosesIsNamedAndUndoShowsTheWayBack) {
+  Game.WinnabilityWatch = true;
+  WatchWinnability();
+  EXPECT_EQ(MovesBackToWinnable(), 0);
+  Take(3, 4);
+  ASSERT_EQ(Game.MoveCount, 1);
+  EXPECT_EQ(MovesBackToWinnable(), 1);
+  Undo();
+  EXPECT_EQ(MovesBackToWinnable(), 0);
+  Take(2, 3);
+  EXPECT_EQ(MovesBackToWinnable(), 0);
+}
+
+TEST_F(WatchTest, OffSaysNothing) {
+  WatchWinnability();
+  Take(3, 4);
+  EXPECT_EQ(MovesBackToWinnable(), 0);
+}
+
+}  // namespace
