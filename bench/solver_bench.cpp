@@ -37,6 +37,14 @@ void LoadShippedLayout(const std::string& name) {
   std::filesystem::remove_all(folder);
 }
 
+// Runs `work` and notes how long it took.
+template <typename Work>
+void NoteMillis(std::vector<double>& millis, Work work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  millis.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+}
+
 void ReportQuantiles(benchmark::State& state, std::vector<double>& millis) {
   std::sort(millis.begin(), millis.end());
   state.counters["median_ms"] = Quantile(millis, 0.5);
@@ -45,40 +53,37 @@ void ReportQuantiles(benchmark::State& state, std::vector<double>& millis) {
   state.counters["max_ms"] = millis.back();
 }
 
-// Each iteration solves the next deal of a fixed sequence under the game's rule.
-void BM_Solve(benchmark::State& state, const std::string& layout) {
+// Loads the layout, then hands every iteration its number, the solver and the list of times.
+template <typename Each>
+void ForEachIteration(benchmark::State& state, const std::string& layout, Each each) {
   LoadShippedLayout(layout);
   TSolver solver;
   std::vector<double> millis;
-  std::uint32_t deal = 0;
-  for (auto _ : state) {
+  std::uint32_t n = 0;
+  for (auto _ : state) each(++n, solver, millis);
+  ReportQuantiles(state, millis);
+}
+
+// Each iteration solves the next deal of a fixed sequence under the game's rule.
+void BM_Solve(benchmark::State& state, const std::string& layout) {
+  ForEachIteration(state, layout, [&](std::uint32_t deal, TSolver& solver, std::vector<double>& millis) {
     state.PauseTiming();
-    SetRandomSeed(++deal);
+    SetRandomSeed(deal);
     DealTiles();
     const TSolverBoard board = BoardOfGame();
     state.ResumeTiming();
-    const auto start = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(solver.Solve(board).Answer);
-    millis.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-  }
-  ReportQuantiles(state, millis);
+    NoteMillis(millis, [&] { benchmark::DoNotOptimize(solver.Solve(board).Answer); });
+  });
 }
 BENCHMARK_CAPTURE(BM_Solve, Traditional, std::string("Traditional"))->Iterations(500)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Solve, Colossus, std::string("Colossus"))->Iterations(60)->Unit(benchmark::kMillisecond);
 
 // Each iteration deals until the solver proves a deal winnable.
 void BM_WinnableDeal(benchmark::State& state, const std::string& layout) {
-  LoadShippedLayout(layout);
-  TSolver solver;
-  std::vector<double> millis;
-  std::uint32_t seed = 0;
-  for (auto _ : state) {
-    SetRandomSeed(++seed * 7919);
-    const auto start = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(DealWinnable(solver));
-    millis.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-  }
-  ReportQuantiles(state, millis);
+  ForEachIteration(state, layout, [](std::uint32_t game, TSolver& solver, std::vector<double>& millis) {
+    SetRandomSeed(game * 7919);
+    NoteMillis(millis, [&] { benchmark::DoNotOptimize(DealWinnable(solver)); });
+  });
 }
 BENCHMARK_CAPTURE(BM_WinnableDeal, Traditional, std::string("Traditional"))->Iterations(300)->Unit(benchmark::kMillisecond);
 
