@@ -7,6 +7,7 @@
 
 #include "game/solver.h"
 #include "tests/rules_fixture.h"
+#include "tools/deal_survey.h"
 
 namespace {
 
@@ -205,6 +206,34 @@ class WinnableDealsTest : public SolverTest {
     SetRandomSeed(4242);
   }
 };
+
+TEST_F(WinnableDealsTest, SurveyAnswersDoNotDependOnTheThreads) {
+  TSurveyOptions options;
+  options.Deals = 16;
+  options.Seed = 9;
+  options.NodeLimit = 100'000;
+  std::vector<TSurvey> surveys;
+  for (const unsigned jobs : {1U, 4U}) {
+    options.Jobs = jobs;
+    surveys.push_back(SurveyDeals(options));
+  }
+  EXPECT_EQ(surveys[0].Winnable + surveys[0].NotWinnable + surveys[0].Unknown, 16);
+  EXPECT_EQ(surveys[0].Winnable, surveys[1].Winnable);
+  EXPECT_EQ(surveys[0].NotWinnable, surveys[1].NotWinnable);
+  EXPECT_EQ(surveys[0].Unknown, surveys[1].Unknown);
+  EXPECT_EQ(surveys[0].First.PairCount, surveys[1].First.PairCount);
+}
+
+TEST(DealSurveyFigures, WilsonIntervalAndQuantiles) {
+  const TInterval none = WilsonInterval(0, 10), half = WilsonInterval(5, 10);
+  EXPECT_DOUBLE_EQ(none.Low, 0);
+  EXPECT_NEAR(none.High, 0.2775, 1e-4);
+  EXPECT_NEAR(half.Low, 0.2366, 1e-4);
+  EXPECT_NEAR(half.High, 0.7634, 1e-4);
+  const std::vector<double> times = {1, 2, 3, 4};
+  EXPECT_EQ(Quantile(times, 0.5), 2);
+  EXPECT_EQ(Quantile(times, 0.99), 4);
+}
 
 TEST_F(WinnableDealsTest, OffDealsExactlyAsBefore) {
   // The faces of three new games from this seed as dealt before the option existed.
