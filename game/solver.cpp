@@ -511,7 +511,7 @@ struct TSolver::TImpl {
 
   std::vector<std::uint64_t> table;
   std::uint64_t tableMask = 0;
-  std::uint64_t salt = 0, solveCount = 0;
+  std::uint64_t salt = 0;
 
   std::uint64_t Salted() const { return (key ^ salt) | 1; }
   bool KnownLost() const { return table[Salted() & tableMask] == Salted(); }
@@ -595,7 +595,14 @@ struct TSolver::TImpl {
     removedTop = pathLength = moveTop = 0;
     nodes = 0;
     aborted = false;
-    salt = SplitMix(++solveCount);
+    // The salt keeps other boards' entries from answering; taken from the board itself, the
+    // search, and so an answer at the node limit, does not depend on what was solved before.
+    salt = board.SumTen;
+    for (int i = 0; i < count; ++i) {
+      const auto& [x, y, layer] = positions[static_cast<std::size_t>(i)];
+      const std::uint64_t place = static_cast<std::uint64_t>((x + 1) | (y + 1) << 6 | layer << 11) << 7;
+      salt = SplitMix(salt) ^ place ^ static_cast<std::uint64_t>(group[static_cast<std::size_t>(i)]) << 1 ^ present.Test(i);
+    }
   }
 
   bool AnyStranded() const {
