@@ -81,8 +81,7 @@ struct TSolver::TImpl {
     std::uint64_t seed = 0x7E55A11E;
     for (auto& z : zobrist) z = SplitMix(seed);
     moves.resize(4096);
-    edgeTo.reserve(4 * kMaxTiles);
-    edgeNext.reserve(4 * kMaxTiles);
+
   }
 
   // ---- The layout: links, precedence and weights, rebuilt when the positions change ----
@@ -365,83 +364,91 @@ struct TSolver::TImpl {
   }
 
   // ---- Cycles among pairs that can only go together ----
+  //
+  // A tile must go before the tiles it lies on. A pair that can only go together, x and y in one
+  // row with y to the right, must also go after what lies left of x and right of y, and before
+  // the tiles between them (the first of those to go would have both sides closed). A cycle of
+  // such orders through a pair means it can never go. Removing tiles only drops orders, so a new
+  // cycle can only pass through a pair that has just become one.
 
-  std::array<std::int16_t, kMaxTiles> unit{}, mate{};
-  std::array<std::uint8_t, kMaxTiles> colour{};  // 0 unseen, 1 on the path, 2 done
-  // Orders implied by pairs in one row, as edges from unit to unit: head per unit, then a list.
-  std::array<std::int16_t, kMaxTiles> edgeHead{};
-  std::vector<std::int16_t> edgeTo, edgeNext;
+  std::array<std::uint32_t, kMaxTiles> seen{};
+  std::uint32_t seenMark = 0;
 
-  void AddEdge(int from, int to) {
-    edgeTo.push_back(static_cast<std::int16_t>(to));
-    edgeNext.push_back(edgeHead[static_cast<std::size_t>(from)]);
-    edgeHead[static_cast<std::size_t>(from)] = static_cast<std::int16_t>(edgeTo.size() - 1);
-  }
-
-  // A pair x, y in one row with y to the right of x: no tile between them can go before the
-  // pair (the first of them to go would have both sides closed), so x leaves by its left side
-  // and y by its right: what lies there goes first.
-  void AddRowEdges(int x, int y) {
-    if (rightReach[static_cast<std::size_t>(y)].Test(x)) std::swap(x, y);
-    if (!rightReach[static_cast<std::size_t>(x)].Test(y)) return;
-    const int u = unit[static_cast<std::size_t>(x)];
-    ForEachCommon(rightReach[static_cast<std::size_t>(x)], leftReach[static_cast<std::size_t>(y)], TBits{}, [&](int m) {
-      if (present.Test(m)) AddEdge(u, unit[static_cast<std::size_t>(m)]);
+  // The other tile of t's pair when t's class can pair off only one way, else -1.
+  int MateOf(int t) const {
+    const int g = group[static_cast<std::size_t>(t)];
+    if (!SinglePairing(g)) return -1;
+    int mate = -1;
+    ForEachCommon(present, members[static_cast<std::size_t>(Partner(g))], TBits{}, [&](int m) {
+      if (m != t) mate = m;
     });
-    const TLinks &lx = links[static_cast<std::size_t>(x)], &ly = links[static_cast<std::size_t>(y)];
-    for (int k = 0; k < lx.LeftCount; ++k)
-      if (const int t = lx.Left[static_cast<std::size_t>(k)]; present.Test(t)) AddEdge(unit[static_cast<std::size_t>(t)], u);
-    for (int k = 0; k < ly.RightCount; ++k)
-      if (const int t = ly.Right[static_cast<std::size_t>(k)]; present.Test(t)) AddEdge(unit[static_cast<std::size_t>(t)], u);
+    return mate;
   }
 
-  // A pair that must go together has to go both before and after another such pair (or
-  // itself), through tiles stacked on each other or pairs in one row: neither can ever go.
-  bool Tangled() {
-    for (int t = 0; t < count; ++t) {
-      unit[static_cast<std::size_t>(t)] = static_cast<std::int16_t>(t);
-      mate[static_cast<std::size_t>(t)] = -1;
-      colour[static_cast<std::size_t>(t)] = 0;
-      edgeHead[static_cast<std::size_t>(t)] = -1;
-    }
-    edgeTo.clear();
-    edgeNext.clear();
-    for (int g = 1; g < kMaxGroups; ++g) {
-      const int p = Partner(g);
-      if (p < g || remaining[static_cast<std::size_t>(g)] == 0 || !SinglePairing(g)) continue;
-      std::array<int, 2> pair{-1, -1};
-      int n = 0;
-      ForEachCommon(present, members[static_cast<std::size_t>(g)], TBits{}, [&](int t) { pair[static_cast<std::size_t>(n++ % 2)] = t; });
-      if (p != g) ForEachCommon(present, members[static_cast<std::size_t>(p)], TBits{}, [&](int t) { pair[1] = t; });
-      unit[static_cast<std::size_t>(pair[1])] = static_cast<std::int16_t>(pair[0]);
-      mate[static_cast<std::size_t>(pair[0])] = static_cast<std::int16_t>(pair[1]);
-    }
-    for (int t = 0; t < count; ++t)
-      if (const int m = mate[static_cast<std::size_t>(t)]; m >= 0) AddRowEdges(t, m);
-    for (int t = 0; t < count; ++t)
-      if (present.Test(t) && unit[static_cast<std::size_t>(t)] == t && colour[static_cast<std::size_t>(t)] == 0 && CycleFrom(t))
-        return true;
-    return false;
+  // A pair stands for itself by its lower tile.
+  int UnitOf(int t) const {
+    const int m = MateOf(t);
+    return m >= 0 ? std::min(t, m) : t;
   }
 
-  bool Visit(int v) {
-    if (colour[static_cast<std::size_t>(v)] == 1) return true;
-    return colour[static_cast<std::size_t>(v)] == 0 && CycleFrom(v);
+  bool Step(int to, int target) {
+    if (to == target) return true;
+    return seen[static_cast<std::size_t>(to)] != seenMark && Reaches(to, target);
   }
 
-  bool CycleFrom(int u) {
-    colour[static_cast<std::size_t>(u)] = 1;
-    for (const int member : {u, static_cast<int>(mate[static_cast<std::size_t>(u)])}) {
+  // Whether the orders lead from unit u to target.
+  bool Reaches(int u, int target) {
+    seen[static_cast<std::size_t>(u)] = seenMark;
+    const int mate = MateOf(u);
+    for (const int member : {u, mate}) {
       if (member < 0) continue;
       const TLinks& l = links[static_cast<std::size_t>(member)];
-      for (int k = 0; k < l.BelowCount; ++k) {
-        const int below = l.Below[static_cast<std::size_t>(k)];
-        if (present.Test(below) && Visit(unit[static_cast<std::size_t>(below)])) return true;
+      for (int k = 0; k < l.BelowCount; ++k)
+        if (const int t = l.Below[static_cast<std::size_t>(k)]; present.Test(t) && Step(UnitOf(t), target)) return true;
+      // A neighbour that is the outer end of a pair in a row: that pair goes after.
+      for (int k = 0; k < l.RightCount; ++k) {
+        const int t = l.Right[static_cast<std::size_t>(k)];
+        if (!present.Test(t)) continue;
+        const int tm = MateOf(t);
+        if (tm >= 0 && rightReach[static_cast<std::size_t>(t)].Test(tm) && Step(std::min(t, tm), target)) return true;
+      }
+      for (int k = 0; k < l.LeftCount; ++k) {
+        const int t = l.Left[static_cast<std::size_t>(k)];
+        if (!present.Test(t)) continue;
+        const int tm = MateOf(t);
+        if (tm >= 0 && leftReach[static_cast<std::size_t>(t)].Test(tm) && Step(std::min(t, tm), target)) return true;
       }
     }
-    for (int e = edgeHead[static_cast<std::size_t>(u)]; e >= 0; e = edgeNext[static_cast<std::size_t>(e)])
-      if (Visit(edgeTo[static_cast<std::size_t>(e)])) return true;
-    colour[static_cast<std::size_t>(u)] = 2;
+    if (mate < 0) return false;
+    int x = u, y = mate;
+    if (rightReach[static_cast<std::size_t>(y)].Test(x)) std::swap(x, y);
+    if (!rightReach[static_cast<std::size_t>(x)].Test(y)) return false;
+    bool found = false;
+    ForEachCommon(rightReach[static_cast<std::size_t>(x)], leftReach[static_cast<std::size_t>(y)], TBits{}, [&](int m) {
+      found = found || (present.Test(m) && Step(UnitOf(m), target));
+    });
+    return found;
+  }
+
+  // Whether the pair of t (if t's class pairs off one way only) lies on a cycle of orders.
+  bool Tangled(int t) {
+    if (MateOf(t) < 0) return false;
+    ++seenMark;
+    const int u = UnitOf(t);
+    return Reaches(u, u);
+  }
+
+  // After a pair of g's class went: the class's new pair, if it has become one.
+  bool TangledClass(int g) {
+    if (!SinglePairing(g)) return false;
+    int some = -1;
+    ForEachCommon(present, members[static_cast<std::size_t>(g)], TBits{}, [&](int t) { some = t; });
+    return some >= 0 && Tangled(some);
+  }
+
+  bool AnyTangled() {
+    for (int g = 1; g < kMaxGroups; ++g)
+      if (TangledClass(g)) return true;
     return false;
   }
 
@@ -542,7 +549,7 @@ struct TSolver::TImpl {
         const int before = removedTop, pathBefore = pathLength;
         TakePair(move.A, move.B);
         const int g = group[static_cast<std::size_t>(move.A)];
-        if (!Stranded(g) && !Stranded(Partner(g)) && !(SinglePairing(g) && Tangled()) && Search()) return true;
+        if (!Stranded(g) && !Stranded(Partner(g)) && !TangledClass(g) && Search()) return true;
         UndoTo(before);
         pathLength = pathBefore;
       }
@@ -620,7 +627,7 @@ TSolveResult TSolver::Solve(const TSolverBoard& board, std::uint64_t nodeLimit) 
   TImpl& s = *impl_;
   s.SetUp(board);
   TSolveResult result;
-  if (!s.Balanced() || s.AnyStranded() || s.Tangled()) {
+  if (!s.Balanced() || s.AnyStranded() || s.AnyTangled()) {
     result.Answer = TSolveAnswer::NotWinnable;
     return result;
   }
