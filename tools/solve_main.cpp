@@ -17,13 +17,14 @@ namespace {
 
 constexpr std::string_view kUsage =
     "usage: tessaline-solve DATAS LAYOUT [--deals N] [--seed S] [--variant V] [--classic] [--uniform]\n"
-    "                       [--jobs N] [--show]\n"
+    "                       [--jobs N] [--nodes N] [--show]\n"
     "  --deals N    boards to deal (1000)\n"
     "  --seed S     the seed every deal's own seed is derived from (1)\n"
     "  --variant V  rule variant 0-17 (0)\n"
     "  --classic    each dragon matches only itself\n"
     "  --uniform    uniform permutations of the face list instead of the game's own dealing\n"
     "  --jobs N     threads (every core); the answers do not depend on it\n"
+    "  --nodes N    positions the solver may search per deal before it answers unknown (2000000)\n"
     "  --show       print the first deal's winning sequence\n";
 
 struct TArguments {
@@ -56,6 +57,7 @@ TArguments Parse(const std::vector<std::string_view>& args) {
     else if (flag == "--seed") a.Survey.Seed = Number<std::uint64_t>(flag, value(), 0, UINT64_MAX);
     else if (flag == "--variant") a.Variant = Number(flag, value(), 0, kVariants - 1);
     else if (flag == "--jobs") a.Survey.Jobs = Number(flag, value(), 1U, 1024U);
+    else if (flag == "--nodes") a.Survey.NodeLimit = Number<std::uint64_t>(flag, value(), 1, UINT64_MAX);
     else if (flag == "--classic") a.Survey.Classic = true;
     else if (flag == "--uniform") a.Survey.Uniform = true;
     else if (flag == "--show") a.Show = true;
