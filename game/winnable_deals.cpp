@@ -10,11 +10,15 @@ namespace {
 // As many tries as the described deal loop allows itself.
 constexpr int kMaxWinnableDeals = 1000;
 constexpr int kMaxWinnableReshuffles = 256;
-// A deal that needs longer to prove is passed over: the next deal is quicker to try.
+// A deal that needs longer to prove is passed over: the next deal is quicker to try. All tries
+// of one new game or reshuffle together stay within a budget of about a second or two.
 constexpr std::uint64_t kPlayNodeLimit = 100'000;
+constexpr std::uint64_t kPlayNodeBudget = 2'000'000;
 
-bool ProvenWinnable(TSolver& solver) {
-  return solver.Solve(BoardOfGame(), kPlayNodeLimit).Answer == TSolveAnswer::Winnable;
+bool ProvenWinnable(TSolver& solver, std::uint64_t& budget) {
+  const TSolveResult result = solver.Solve(BoardOfGame(), std::min(kPlayNodeLimit, budget));
+  budget -= std::min(budget, result.Nodes);
+  return result.Answer == TSolveAnswer::Winnable;
 }
 
 }  // namespace
@@ -25,19 +29,21 @@ TSolver& GameSolver() {
 }
 
 bool DealWinnable(TSolver& solver) {
-  for (int deal = 0; deal < kMaxWinnableDeals; ++deal) {
+  std::uint64_t budget = kPlayNodeBudget;
+  for (int deal = 0; deal < kMaxWinnableDeals && budget > 0; ++deal) {
     DealTiles();
-    if (Game.MovesAvailable >= Game.MinStartMoves && ProvenWinnable(solver)) return true;
+    if (Game.MovesAvailable >= Game.MinStartMoves && ProvenWinnable(solver, budget)) return true;
   }
   return false;
 }
 
 bool ReshuffleWinnable(TSolver& solver) {
-  for (int attempt = 0; attempt < kMaxWinnableReshuffles; ++attempt) {
+  std::uint64_t budget = kPlayNodeBudget;
+  for (int attempt = 0; attempt < kMaxWinnableReshuffles && budget > 0; ++attempt) {
     Reshuffle();
     // A reshuffle that leaves a single free tile has ended the game.
     if (Game.ScreenMode != ModeReshuffling) return false;
-    if (ProvenWinnable(solver)) return true;
+    if (ProvenWinnable(solver, budget)) return true;
   }
   return false;
 }
