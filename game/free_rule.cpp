@@ -25,17 +25,15 @@ void TrackChanges(std::uint8_t TTile::*flag, bool initial) {
   }
 }
 
-bool AnyOccupied(const auto& cells) {
-  return std::any_of(cells.begin(), cells.end(),
-                     [](const TCellPos& c) { return Occupied(c.X, c.Y, c.Layer); });
-}
+bool CellOccupied(const TCellPos& c) { return Occupied(c.X, c.Y, c.Layer); }
+
+bool AnyOccupied(const auto& cells) { return std::any_of(cells.begin(), cells.end(), CellOccupied); }
 
 // Sets Free, TopClear and TopPartlyClear of tile i; answers whether it is free.
 bool UpdateTileFree(TTile& t) {
   t.Free = t.TopClear = t.TopPartlyClear = 0;
   const TFreeRuleCells cells = FreeRuleCells(t.X, t.Y, t.Layer);
-  const auto covered = std::count_if(cells.Above.begin(), cells.Above.end(),
-                                     [](const TCellPos& c) { return Occupied(c.X, c.Y, c.Layer); });
+  const auto covered = std::count_if(cells.Above.begin(), cells.Above.end(), CellOccupied);
   if (covered == 4) return false;
   t.TopPartlyClear = 1;
   if (covered > 0) return false;

@@ -529,7 +529,7 @@ struct TSolver::TImpl {
   std::uint64_t nodes = 0, nodeLimit = 0;
   bool aborted = false;
   std::uint64_t tieState = 0;
-  int scoreWeight = 1;
+  int scoreWeight = 1;  // odd restarts try tiles with more beneath them first, even ones at random
 
   bool Search() {
     if (++nodes > nodeLimit) {
@@ -632,7 +632,7 @@ TSolveResult TSolver::Solve(const TSolverBoard& board, std::uint64_t nodeLimit) 
     return result;
   }
   // Searches with a growing allowance and another order each time; positions proven lost stay in
-  // the table, so the last search, given all that is left, is complete.
+  // the table for the next search. A search that ends within its allowance has tried everything.
   bool won = false, complete = false;
   std::uint64_t used = 0;
   for (std::uint64_t restart = 1; !won && used < nodeLimit; ++restart) {
