@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/game.h"
+#include "game/solver.h"
 #include "platform/checked.h"
 #include "platform/random.h"
 
@@ -127,9 +128,11 @@ void DealTiles() {
 
 void NewGame() {
   Game.MovesAvailable = 0;
-  DealUntilEnoughMoves();
+  // No winnable deal within the allowance: the described deal loop has its say.
+  if (!Game.WinnableDeals || !DealWinnable(GameSolver())) DealUntilEnoughMoves();
   Game.PausedAt = Game.GameClock;
   ResetPlayState(true);
+  WatchWinnability();
 }
 
 void Reshuffle() {
@@ -191,7 +194,8 @@ namespace {
 
 // Redistributes the faces until a move opens; answers false when the game ended instead.
 bool ReshuffleUntilMove() {
-  Reshuffle();
+  // Without a winnable arrangement in the allowance, the described retries follow.
+  if (!Game.WinnableDeals || !ReshuffleWinnable(GameSolver())) Reshuffle();
   // A refresh that leaves a single free tile has already ended the game.
   for (int retry = 0;
        retry < kReshuffleRetries && Game.MovesAvailable == 0 && Game.ScreenMode == ModeReshuffling;
@@ -212,6 +216,7 @@ void RunReshuffleTimeline() {
   if (elapsed >= kReshuffleMidpoint && !Game.ReshuffleDone) {
     Game.ReshuffleDone = true;
     if (!ReshuffleUntilMove()) return;
+    WatchWinnability();
     if (Hooks.RedrawBoard) Hooks.RedrawBoard();
   }
   if (elapsed >= kReshuffleEnd) {

@@ -25,19 +25,20 @@ void TrackChanges(std::uint8_t TTile::*flag, bool initial) {
   }
 }
 
+bool CellOccupied(const TCellPos& c) { return Occupied(c.X, c.Y, c.Layer); }
+
+bool AnyOccupied(const auto& cells) { return std::any_of(cells.begin(), cells.end(), CellOccupied); }
+
 // Sets Free, TopClear and TopPartlyClear of tile i; answers whether it is free.
 bool UpdateTileFree(TTile& t) {
   t.Free = t.TopClear = t.TopPartlyClear = 0;
-  const int above = t.Layer + 1;
-  const int covered = Occupied(t.X, t.Y, above) + Occupied(t.X + 1, t.Y, above) +
-                      Occupied(t.X, t.Y + 1, above) + Occupied(t.X + 1, t.Y + 1, above);
+  const TFreeRuleCells cells = FreeRuleCells(t.X, t.Y, t.Layer);
+  const auto covered = std::count_if(cells.Above.begin(), cells.Above.end(), CellOccupied);
   if (covered == 4) return false;
   t.TopPartlyClear = 1;
   if (covered > 0) return false;
   t.TopClear = 1;
-  const bool leftOpen = !Occupied(t.X - 1, t.Y, t.Layer) && !Occupied(t.X - 1, t.Y + 1, t.Layer);
-  const bool rightOpen = !Occupied(t.X + 2, t.Y, t.Layer) && !Occupied(t.X + 2, t.Y + 1, t.Layer);
-  t.Free = leftOpen || rightOpen;
+  t.Free = FreeByRule(false, !AnyOccupied(cells.Left), !AnyOccupied(cells.Right));
   return t.Free;
 }
 
@@ -113,6 +114,12 @@ void UpdateVisibility() {
 }
 
 }  // namespace
+
+TFreeRuleCells FreeRuleCells(int x, int y, int layer) {
+  return {.Above = {{{x, y, layer + 1}, {x + 1, y, layer + 1}, {x, y + 1, layer + 1}, {x + 1, y + 1, layer + 1}}},
+          .Left = {{{x - 1, y, layer}, {x - 1, y + 1, layer}}},
+          .Right = {{{x + 2, y, layer}, {x + 2, y + 1, layer}}}};
+}
 
 void RefreshBoard(bool initial, bool withVisibility) {
   UpdateFree(initial);

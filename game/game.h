@@ -144,6 +144,11 @@ struct TGameModel {
 
   // Shell settings that the rules read.
   bool FewerAnimations = false, NoAnimations = false;
+  // The solver's options: new games and reshuffles proven winnable, hints that keep the board
+  // winnable; and a word when a move has made a winnable board unwinnable.
+  bool WinnableDeals = false, WinnabilityWatch = false;
+  // The number of moves after which the board was last known winnable; -1 when it never was.
+  std::int16_t LastWinnableMove = -1;
 };
 
 extern TGameModel Game;
@@ -194,6 +199,10 @@ void RestoreAllTiles();
 void PlaceAllTiles();
 int GroupOfFace(int face, bool sumTen);
 bool TilesMatch(int a, int b);
+// The matching rule on groups: identical groups, or under the sum-of-ten rule numbers adding to ten.
+constexpr bool GroupsMatch(int groupA, int groupB, bool sumTen) {
+  return sumTen ? groupA + groupB == 10 : groupA == groupB;
+}
 
 // Layouts.
 void LoadLayout(const std::string& name);
@@ -211,6 +220,20 @@ void RunIntroTimeline();      // one frame of ModeNewBoard
 
 // Free-tile rule and board refresh.
 void RefreshBoard(bool initial, bool withVisibility = true);
+// The free-tile rule on any occupancy, shared by the board refresh and the solver: the four cells
+// of the layer above a tile, and the two cells beside each long side on its own layer.
+struct TCellPos {
+  int X = 0, Y = 0, Layer = 0;
+};
+struct TFreeRuleCells {
+  std::array<TCellPos, 4> Above;
+  std::array<TCellPos, 2> Left, Right;
+};
+TFreeRuleCells FreeRuleCells(int x, int y, int layer);
+// A tile is free when nothing lies on any part of it and at least one long side is open.
+constexpr bool FreeByRule(bool covered, bool leftOpen, bool rightOpen) {
+  return !covered && (leftOpen || rightOpen);
+}
 
 // Variants, score, clocks and records.
 void SetDefaults();
@@ -221,6 +244,9 @@ void InitialScore();
 void AwardRemoval();
 void AnimateScore();
 void SecondTick();
+// The time bar's fill at game-clock time `at`, 0 to 100 % of the 120 s; a timed game ends lost
+// when it reaches 0.
+std::uint8_t TimeLeftPercent(std::uint32_t at);
 void TimeBarTick();
 void LoadRecords(const std::string& name, bool inPlay);
 void SaveRecords();

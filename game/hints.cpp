@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "game/game.h"
+#include "game/solver.h"
 #include "platform/checked.h"
 #include "platform/random.h"
 
@@ -152,6 +153,12 @@ void RequestHint() {
   }
   Game.PrevSelection = s;
   s = 0;
+  if (Game.WinnableDeals) {
+    if (const TPair<std::uint16_t> pair = WinningPair(GameSolver()); pair.First != 0) {
+      Game.Hint = pair;
+      return;
+    }
+  }
   if (Game.Hint.First == 0 || Game.Hint.Second != 0) FindHint(true, true);
   FindHint(false, true);
 }

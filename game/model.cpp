@@ -82,6 +82,5 @@ int GroupOfFace(int face, bool sumTen) {
 }
 
 bool TilesMatch(int a, int b) {
-  const int ga = Game.Tiles[a].Group, gb = Game.Tiles[b].Group;
-  return Game.SumTen ? ga + gb == 10 : ga == gb;
+  return GroupsMatch(Game.Tiles[a].Group, Game.Tiles[b].Group, Game.SumTen);
 }

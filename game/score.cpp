@@ -168,12 +168,13 @@ void SecondTick() {
   if (Game.Score > 0 && Game.TilesLeft > 0) --Game.Score;
 }
 
+std::uint8_t TimeLeftPercent(std::uint32_t at) {
+  if (Game.Deadline <= at) return 0;
+  return static_cast<std::uint8_t>(std::min<std::uint32_t>((Game.Deadline - at) / 1000 * 100 / 120, 100));
+}
+
 void TimeBarTick() {
-  std::uint8_t p = 0;
-  if (Game.Deadline > Game.GameClock) {
-    p = static_cast<std::uint8_t>(
-        std::min<std::uint32_t>((Game.Deadline - Game.GameClock) / 1000 * 100 / 120, 100));
-  }
+  const std::uint8_t p = TimeLeftPercent(Game.GameClock);
   if (p == 0 && Game.ScreenMode == ModePlaying) EndGame(Game.TilesLeft > 0);
   const std::uint8_t shown = Game.ShownPercent;
   if (p == shown) return;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/game.h"
+#include "game/solver.h"
 #include "platform/checked.h"
 
 namespace {
@@ -72,6 +73,7 @@ void RemovePair(int first, int second) {
   Game.HistSecond[move] = static_cast<std::uint16_t>(second);
   Game.Selection = {0, 0};
   RefreshBoard(false);
+  WatchWinnability();
   Game.LastActionAt = Game.GameClock;
   Game.LastMatchAt = Game.GameClock;
   // Without animations the no-move check need not wait for the pair to slide away.
@@ -263,4 +265,5 @@ void Undo() {
   Game.ScoreTickAt = Game.GameClock;
   Game.LastActionAt = Game.GameClock;
   RefreshBoard(false);
+  WatchWinnability();
 }

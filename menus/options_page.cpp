@@ -76,6 +76,8 @@ void SetUp() {
   p.CheckRadioBox6.SetChecked(!Game.NoAnimations && Game.FewerAnimations);
   p.CheckRadioBox7.SetChecked(Game.NoAnimations);
   p.CheckRadioBox10.SetChecked(HoverHighlight);
+  p.CheckRadioBox2.SetChecked(Game.WinnableDeals);
+  p.CheckRadioBox11.SetChecked(Game.WinnabilityWatch);
   DrawTileSetPreview(Game.BoardName, Game.TileSetName, p.CheckRadioBox10.Checked());
   // The readout, also when the value was already the volume and raised no change.
   Trackbar1Change(p.Trackbar1);
@@ -167,6 +169,8 @@ void Confirm() {
   ApplyTileSetAndBoard();
   ApplyLanguageChoice();
   HoverHighlight = p.CheckRadioBox10.Checked();
+  Game.WinnableDeals = p.CheckRadioBox2.Checked();
+  Game.WinnabilityWatch = p.CheckRadioBox11.Checked();
   ApplyMusicChoice();
   ApplyFullScreenChoice();
   CallHook(PageHooks.RedrawScene);

@@ -23,7 +23,8 @@ bool g_playerFilesKept = true;
 
 // The player's files by the first component of their names: a file, or a folder of them. A new
 // file of the player's is one more row.
-constexpr std::string_view kPlayerFiles[] = {"FIRSTINT.CFG", "GAME.CFG", "FavList.lst", "HiScore", "SAVED"};
+constexpr std::string_view kPlayerFiles[] = {"FIRSTINT.CFG", "GAME.CFG", "SOLVER.CFG",
+                                             "FavList.lst",  "HiScore",  "SAVED"};
 
 [[noreturn]] void Refuse(std::string_view name, const char* reason) {
   throw EDataNameError("data file name '" + Cp1252ToUtf8(name) + "' is refused: " + reason);

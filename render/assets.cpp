@@ -37,6 +37,7 @@ class TMetricsFile {
   int Adjusted(int base, int line) const {
     return Sum<T>(base, Get<std::int32_t>(line), line);
   }
+  bool Has(int line) const { return static_cast<std::size_t>(line) < FLines.Count(); }
   bool Flag(int line) const {
     return ParseFlag(FLines.At(static_cast<std::size_t>(line), Where(line)), Where(line));
   }
@@ -211,6 +212,10 @@ void ReadScreenLayout(const TMetricsFile& f) {
   DigitGap = f.Get<std::int16_t>(184);
   SeparatorGap = f.Get<std::int16_t>(185);
   ColonGap = f.Get<std::int16_t>(186);
+  // Boards drawn before the end screen named its reasons keep working without them.
+  const bool reasons = f.Has(195);
+  TimeUpLineRect = reasons ? f.Sized<std::int16_t>(188) : TRect{};
+  NoPairLineRect = reasons ? f.Sized<std::int16_t>(192) : TRect{};
 }
 
 }  // namespace

@@ -47,10 +47,17 @@ TRect IndicatorRect(int k) {
 
 void DrawIndicator(int k, TPoint at) { DrawCell(SceneBitmap, at, *ButtonSheet, IndicatorRect(k)); }
 
+// Lit and spent cells for a limited allowance; no limit is one infinity sign in the middle cell
+// between empty ones, not an infinity per cell.
 void DrawAllowanceRow(std::uint8_t allowed, std::uint8_t left, int firstPos) {
+  constexpr int kMiddle = 2;
   for (int i = 1; i <= kIndicatorsPerRow; ++i) {
-    const int cell = allowed == kUnlimited ? 2 : i <= left ? 0 : 1;
-    DrawIndicator(cell, IndicatorPos[static_cast<std::size_t>(firstPos + i - 1)]);
+    const TPoint at = IndicatorPos[static_cast<std::size_t>(firstPos + i - 1)];
+    if (allowed == kUnlimited && i != kMiddle) {
+      RestoreFromBoard({at.X, at.Y, at.X + IndicatorCell.Width(), at.Y + IndicatorCell.Height()});
+      continue;
+    }
+    DrawIndicator(allowed == kUnlimited ? 2 : i <= left ? 0 : 1, at);
   }
 }
 

@@ -17,7 +17,7 @@ void ResetTileSetMetrics() {
 void ResetBoardLayout() {
   ViewSlotA = ViewSlotB = BoardOrigin = LevelPos = TimeBarPos = TPoint{};
   SpeedLabelRect = PlayArea = SceneArea = IndicatorCell = TRect{};
-  SolvedWordRect = LostWordRect = NewRecordRect = TRect{};
+  SolvedWordRect = LostWordRect = NewRecordRect = TimeUpLineRect = NoPairLineRect = TRect{};
   FirstWordRect = PauseWordRect = PauseLineRect = ContinueLineRect = TRect{};
   MenuDimAlpha = 0;
   DigitRects = {};

@@ -55,6 +55,8 @@ inline TRect PlayArea, SceneArea;         // in the scene
 inline std::uint8_t MenuDimAlpha = 0;
 inline std::array<TRect, 12> DigitRects;  // in GlyphSheet: 0-9, separator, colon
 inline TRect SolvedWordRect, LostWordRect, NewRecordRect;  // in GlyphSheet
+// The lines that say why a game was lost; empty for a board whose layout has none.
+inline TRect TimeUpLineRect, NoPairLineRect;  // in GlyphSheet
 inline std::array<TPoint, 4> CounterPos;  // score, moves, tiles, clock
 inline std::array<TRect, 4> CounterBack;  // restored from BoardImage before each counter
 inline std::array<TRect, 6> ButtonRects;  // [1..5]: reshuffle, hint, undo, pause, menu

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "game/game.h"
+#include "game/solver.h"
 #include "render/assets.h"
 #include "render/board_drawing.h"
 #include "render/panel.h"
@@ -203,6 +204,9 @@ void DrawEndScreen(bool lost) {
   ConcealPlayArea();
   DrawCentredPair(FirstWordRect, lost ? LostWordRect : SolvedWordRect);
   if (Game.NoAnimations && Game.NewRecord) DrawLine(NewRecordRect, NewRecordDrop());
+  // Where a record would stand: a lost game never sets one. The clock may run on after the end.
+  const TRect& reason = Game.Timed() && TimeLeftPercent(Game.GameEndedAt) == 0 ? TimeUpLineRect : NoPairLineRect;
+  if (lost && reason.Width() > 0) DrawLine(reason, NewRecordDrop());
 }
 
 void ShowEndScreen() {
@@ -239,7 +243,36 @@ void DrawSpeedLabel() {
   DrawGlyph(SceneBitmap, SpeedLabelRect, {x, y}, static_cast<std::uint8_t>(o));
 }
 
+namespace {
+
+// The line that says a game can no longer be won, along the bottom of the play area.
+constexpr int kLineHeight = 14, kLineWidth = 460;
+int ShownMovesBack = 0;
+
+std::string MovesBackText(int back) {
+  const std::string n = std::to_string(back);
+  if (LanguageNumber == 1)
+    return "Nicht mehr l\xF6sbar: " + n + (back == 1 ? " Zug" : " Z\xFCge") + " zur\xFC" "ck, und es geht wieder.";
+  return "This game can no longer be won: undo " + n + (back == 1 ? " move" : " moves") + " to get back.";
+}
+
+// Drawn in every frame while it shows, since the tiles beneath may be redrawn at any time.
+void DrawWinnabilityLine() {
+  const int back = MovesBackToWinnable();
+  if (back == 0 && ShownMovesBack == 0) return;
+  const int left = PlayArea.Left + 4, top = PlayArea.Bottom - kLineHeight - 4;
+  RedrawSceneRect(left, top, kLineWidth, kLineHeight + 2);
+  ShownMovesBack = back;
+  if (back == 0 || !SceneTextOut) return;
+  const std::string text = MovesBackText(back);
+  SceneTextOut(SceneBitmap, left + 1, top + 1, text, Color32(0, 0, 0));
+  SceneTextOut(SceneBitmap, left, top, text, Color32(255, 224, 96));
+}
+
+}  // namespace
+
 void DrawPlayPanel() {
+  DrawWinnabilityLine();
   DrawCounters();
   DrawTileViews();
   DrawButtons();

@@ -594,6 +594,7 @@ void TMainForm::ShutDown() {
   RunGuarded([] { SaveFavourites(Favourites); });
   RunGuarded(SaveOrDeleteLastGame);
   RunGuarded(WriteGameSettings);
+  RunGuarded(WriteSolverSettings);
   if (FullScreen) SwitchFullScreen(true);
   FWindow.Hide();
   ReleaseSound();

@@ -25,6 +25,7 @@ namespace {
 constexpr std::string_view kFirstFile = "FIRSTINT.CFG";
 constexpr std::string_view kGameFile = "GAME.CFG";
 constexpr std::string_view kFavouritesFile = "FavList.lst";
+constexpr std::string_view kSolverFile = "SOLVER.CFG";
 constexpr std::string_view kLayoutFolder = "LAYOUTS\\", kLayoutExtension = ".lyb";
 
 // The encodings of a line.
@@ -75,6 +76,12 @@ constexpr std::array<TSettingLine, 15> kGameLines{{
     {15, "hover highlight", TFlagLine{&HoverHighlight}},
 }};
 
+// The solver's options have a file of their own, so that the others keep their formats.
+constexpr std::array<TSettingLine, 2> kSolverLines{{
+    {1, "winnable deals", TFlagLine{&Game.WinnableDeals}},
+    {2, "say when a game can no longer be won", TFlagLine{&Game.WinnabilityWatch}},
+}};
+
 // The files are read by position: entry k must describe line k + 1.
 template <std::size_t N>
 constexpr bool InFileOrder(const std::array<TSettingLine, N>& table) {
@@ -83,7 +90,7 @@ constexpr bool InFileOrder(const std::array<TSettingLine, N>& table) {
   }
   return true;
 }
-static_assert(InFileOrder(kFirstLines) && InFileOrder(kGameLines));
+static_assert(InFileOrder(kFirstLines) && InFileOrder(kGameLines) && InFileOrder(kSolverLines));
 
 // The problems of one file, sent as one message so that a damaged file shows one box.
 class TFileReport {
@@ -244,12 +251,16 @@ void WriteGameSettings() {
   WriteSettingLines(kGameFile, kGameLines);
 }
 
+void WriteSolverSettings() { WriteSettingLines(kSolverFile, kSolverLines); }
+
 void LoadStartSettings() {
   CursorKind = AlphaCursorAllowed() ? 2 : 1;
   Game.FewerAnimations = Game.NoAnimations = false;
   SetDefaults();
   HoverHighlight = true;
   ReadGameSettings();
+  Game.WinnableDeals = Game.WinnabilityWatch = false;
+  if (DataFileExists(kSolverFile)) ReadSettingLines(kSolverFile, kSolverLines);
   ApplyAssistMode();
   if (Game.NoAnimations) Game.FewerAnimations = true;
 }

@@ -1,5 +1,6 @@
 // The settings files: "FIRSTINT.CFG" (language and full screen, read before the main window),
-// "GAME.CFG" (names, options, cursor, volume, animations, tile style, hover) and "FavList.lst".
+// "GAME.CFG" (names, options, cursor, volume, animations, tile style, hover), "FavList.lst" and
+// "SOLVER.CFG" (the solver's two options).
 // A file that cannot be read or holds bad lines is reported through Hooks.ReportError, one
 // message per file naming each line; the lines that were good are taken and the rest keep the
 // values in force, so a damaged file never keeps the game from starting.
@@ -23,9 +24,11 @@ void WriteFirstSettings();
 void ReadGameSettings();
 // An empty or blank PlayerName becomes "John Doe" (in memory too); then writes "GAME.CFG".
 void WriteGameSettings();
+// Writes "SOLVER.CFG": winnable deals, and the word when a game can no longer be won.
+void WriteSolverSettings();
 
 // The settings step of the main window's creation: the cursor and animation defaults,
-// SetDefaults and HoverHighlight, ReadGameSettings, ApplyAssistMode, and NoAnimations implying
+// SetDefaults and HoverHighlight, ReadGameSettings, "SOLVER.CFG", ApplyAssistMode, and NoAnimations implying
 // FewerAnimations. MusicVolume keeps what the sound start-up gave it unless the file says else.
 void LoadStartSettings();
 

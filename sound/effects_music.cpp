@@ -5,6 +5,7 @@
 #include "platform/checked.h"
 #include "platform/data_folder.h"
 #include "platform/errors.h"
+#include "platform/random.h"
 #include "sound/u_Q7Sound.h"
 
 bool SoundAvailable = false;
@@ -17,6 +18,7 @@ std::array<TAudioChannel, kEffectSlots + 1> EffectChannels = [] {
   none.fill(-1);
   return none;
 }();
+std::array<std::vector<TAudioHandle>, kEffectSlots + 1> EffectTakes{};
 std::array<bool, kEffectSlots + 1> EffectIsDefault{};
 TAudioHandle MusicStream = 0;
 TAudioChannel MusicChannel = -1;
@@ -24,7 +26,10 @@ TMemoryStream MusicBuffer;
 
 namespace {
 
-constexpr int kMixRate = 22050;
+// The rate of every shipped file; SDL_mixer may open a device that cannot take it at the
+// device's own rate and resample.
+constexpr int kMixRate = 44100;
+constexpr int kMostTakes = 9;
 constexpr int kChannels = 16;
 constexpr std::string_view kDefaultSet = "Default";
 constexpr std::string_view kFallbackMusic = "Autumn";
@@ -55,24 +60,42 @@ std::size_t Slot(int slot) { return CheckedRange<std::size_t>(slot, 1, kEffectSl
 
 std::string MusicFileName(std::string_view name) { return "Music\\" + std::string(name) + ".ogg"; }
 
-// The slot is emptied before the load, so that a file that cannot be read leaves no stale handle.
-void ReplaceSample(std::size_t s, const std::string& file, bool isDefault) {
+void EmptySlot(std::size_t s) {
   FreeSample(EffectSamples[s]);
+  for (TAudioHandle take : EffectTakes[s]) FreeSample(take);
   EffectSamples[s] = 0;
+  EffectTakes[s].clear();
   EffectChannels[s] = -1;
   EffectIsDefault[s] = false;
-  EffectSamples[s] = LoadSample(file, DataFileSeed);
+}
+
+// The slot is emptied before the load, so that a file that cannot be read leaves no stale handle;
+// a take that cannot be decoded is left out.
+void ReplaceSample(int slot, std::string_view set, bool isDefault) {
+  const std::size_t s = Slot(slot);
+  EmptySlot(s);
+  EffectSamples[s] = LoadSample(EffectFileName(set, slot), DataFileSeed);
+  for (int take = 2; take <= kMostTakes && DataFileExists(EffectFileName(set, slot, take)); ++take) {
+    const TAudioHandle sample = LoadSample(EffectFileName(set, slot, take), DataFileSeed);
+    if (sample != 0) EffectTakes[s].push_back(sample);
+  }
   EffectIsDefault[s] = isDefault;
 }
 
 void LoadEffect(int slot, std::string_view tileSetName, std::string_view boardName) {
-  const std::size_t s = Slot(slot);
-  const std::string own = EffectFileName(kEffects[s].FromTileSet ? tileSetName : boardName, slot);
-  if (DataFileExists(own)) {
-    ReplaceSample(s, own, false);
-  } else if (!EffectIsDefault[s]) {
-    ReplaceSample(s, EffectFileName(kDefaultSet, slot), true);
+  const std::string_view own = kEffects[Slot(slot)].FromTileSet ? tileSetName : boardName;
+  if (DataFileExists(EffectFileName(own, slot))) {
+    ReplaceSample(slot, own, false);
+  } else if (!EffectIsDefault[Slot(slot)]) {
+    ReplaceSample(slot, kDefaultSet, true);
   }
+}
+
+TAudioHandle PickTake(std::size_t s) {
+  const std::vector<TAudioHandle>& takes = EffectTakes[s];
+  if (takes.empty()) return EffectSamples[s];
+  const auto pick = static_cast<std::size_t>(Random(static_cast<std::int32_t>(takes.size() + 1)));
+  return pick == 0 ? EffectSamples[s] : takes[pick - 1];
 }
 
 }  // namespace
@@ -84,8 +107,9 @@ int EffectSlot(std::string_view suffix) {
   throw ERangeError("unknown sound effect \"" + std::string(suffix) + "\"");
 }
 
-std::string EffectFileName(std::string_view set, int slot) {
-  return "Sounds\\" + std::string(set) + "_" + std::string(kEffects[Slot(slot)].Suffix) + ".Q7V";
+std::string EffectFileName(std::string_view set, int slot, int take) {
+  const std::string number = take == 1 ? "" : std::to_string(take);
+  return "Sounds\\" + std::string(set) + "_" + std::string(kEffects[Slot(slot)].Suffix) + number + ".Q7V";
 }
 
 void StartSound() {
@@ -122,7 +146,7 @@ void PlayEffect(int slot) {
   const std::size_t s = Slot(slot);
   if (!EffectsOn || !SoundAvailable) return;
   // A sounding instance goes on; the slot remembers only the newest channel.
-  EffectChannels[s] = PlaySample(EffectSamples[s]);
+  EffectChannels[s] = PlaySample(PickTake(s));
 }
 
 void StopEffect(int slot) { StopChannel(EffectChannels[Slot(slot)]); }
@@ -142,12 +166,7 @@ void ResumeSound(bool clockWarningShown) {
 }
 
 void ReleaseSound() {
-  for (std::size_t s = 1; s <= kEffectSlots; ++s) {
-    FreeSample(EffectSamples[s]);
-    EffectSamples[s] = 0;
-    EffectChannels[s] = -1;
-    EffectIsDefault[s] = false;
-  }
+  for (std::size_t s = 1; s <= kEffectSlots; ++s) EmptySlot(s);
   CloseStream(MusicStream);
   MusicStream = 0;
   MusicChannel = -1;

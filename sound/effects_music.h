@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/audio.h"
 #include "platform/memory_stream.h"
@@ -22,6 +23,9 @@ extern std::uint8_t MusicVolume;  // 0 to 255, 0 = no music
 
 // Indexed by slot 1..13; entry 0 is unused.
 extern std::array<TAudioHandle, kEffectSlots + 1> EffectSamples;
+// Further takes of a slot's effect ("Sounds\<set>_<suffix>2.Q7V" and on), played in turn with
+// the slot's own sample at random.
+extern std::array<std::vector<TAudioHandle>, kEffectSlots + 1> EffectTakes;
 extern std::array<TAudioChannel, kEffectSlots + 1> EffectChannels;
 extern std::array<bool, kEffectSlots + 1> EffectIsDefault;
 
@@ -31,12 +35,13 @@ extern TMemoryStream MusicBuffer;  // the unscrambled music that MusicStream rea
 
 // The slot of an effect's file suffix ("Button" 1 ... "Error" 13); ERangeError for another name.
 int EffectSlot(std::string_view suffix);
-// "Sounds\<set>_<suffix>.Q7V".
-std::string EffectFileName(std::string_view set, int slot);
+// "Sounds\<set>_<suffix>.Q7V"; from take 2 on, the take's number follows the suffix.
+std::string EffectFileName(std::string_view set, int slot, int take = 1);
 
 void StartSound();
 // Only with SoundAvailable. Slots 2, 3 and 11 come from the tile set, the others from the board;
 // a missing file falls back to the "Default" set, which is not loaded again if the slot holds it.
+// The takes that follow the set's file without a gap come with it.
 void LoadEffectSet(std::string_view tileSetName, std::string_view boardName);
 // Only with SoundAvailable. Opens the looping music; a missing piece becomes "Autumn", and
 // musicName (the setting itself) with it. The music does not start here.
@@ -44,7 +49,8 @@ void LoadMusic(std::string& musicName);
 // With MusicOn and an open stream: plays it from the start at MusicVolume.
 void StartMusic();
 
-// Nothing while effects are off or sound is unavailable.
+// Nothing while effects are off or sound is unavailable. A slot with takes draws one of them from
+// the program's random generator.
 void PlayEffect(int slot);
 void StopEffect(int slot);
 bool EffectPlaying(int slot);

@@ -1,6 +1,7 @@
 // tessaline-layouts: a developer's tool that draws the generated families of the layout library
 // (pyramids, terraces, rings, crosses, diamonds, towers, bridges, figures drawn as masks) into
-// data/layouts, and measures which minimum of moves random deals on a layout reach.
+// data/layouts, and measures which minimum of moves random deals on a layout reach and how many
+// of them can be won.
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,6 +25,7 @@
 #include "game/layout_file.h"
 #include "platform/data_folder.h"
 #include "platform/random.h"
+#include "tools/deal_survey.h"
 #include "tools/layout_text.h"
 
 namespace fs = std::filesystem;
@@ -702,6 +704,23 @@ void Generate(const fs::path& folder) {
   }
 }
 
+constexpr int kSolvedDeals = 200;
+
+// The share of the game's own deals (standard variant) that can be cleared knowing every face;
+// the layout is the one Measure left loaded.
+void PrintWinnableShare() {
+  Game.VariantCode = 0;
+  ApplyVariant();
+  TSurveyOptions options;
+  options.Deals = kSolvedDeals;
+  options.Seed = 20240601;
+  options.NodeLimit = 200'000;
+  const TSurvey survey = SurveyDeals(options);
+  const TInterval interval = WilsonInterval(survey.Winnable, survey.Deals);
+  std::printf("  winnable %.1f%% [%.1f%%, %.1f%%] of %d deals, %d unknown\n", 100.0 * survey.Winnable / survey.Deals,
+              100 * interval.Low, 100 * interval.High, survey.Deals, survey.Unknown);
+}
+
 void MeasureFiles(const std::vector<std::string_view>& files) {
   for (std::string_view file : files) {
     const TLayoutFile layout = LayoutFromText(ReadText(fs::path(file)));
@@ -709,6 +728,7 @@ void MeasureFiles(const std::vector<std::string_view>& files) {
       throw std::runtime_error(std::string(file) + ": " + problem);
     const TMeasure m = Measure(layout);
     PrintMeasure(fs::path(file).stem().string(), m);
+    PrintWinnableShare();
     if (m.Suggested < layout.MinStartMoves)
       std::printf("  %s: min-start-moves %d is above what %g%% of deals reach\n", std::string(file).c_str(),
                   layout.MinStartMoves, kReachShare * 100);
@@ -734,7 +754,7 @@ int main(int argc, char** argv) {
   }
   std::fputs("usage:\n"
              "  tessaline-layouts generate FOLDER   write the generated layout sources into FOLDER\n"
-             "  tessaline-layouts measure FILE...   check layout texts and measure their deals\n",
+             "  tessaline-layouts measure FILE...   check layout texts, measure their deals and winnable shares\n",
              stderr);
   return 2;
 }

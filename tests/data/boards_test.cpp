@@ -149,15 +149,23 @@ void ExpectScreenWordsFit(const std::string& where) {
   const TRect endWords = pair(Width(SolvedWordRect) > Width(LostWordRect) ? SolvedWordRect
                                                                            : LostWordRect);
   const TRect record = centred(NewRecordRect, 2 * Height(SolvedWordRect));
+  // Why a game was lost stands where a record would.
+  const TRect timeUp = centred(TimeUpLineRect, 2 * Height(SolvedWordRect));
+  const TRect noPair = centred(NoPairLineRect, 2 * Height(SolvedWordRect));
   const TRect prompt = centred(ContinueLineRect, 5 * Height(ContinueLineRect));
   for (const Named& n : {Named{"pause words", pauseWords}, {"pause line", pauseLine},
-                         {"end words", endWords}, {"new record", record}, {"prompt", prompt}}) {
+                         {"end words", endWords}, {"new record", record}, {"prompt", prompt},
+                         {"time ran out", timeUp}, {"no pair left", noPair}}) {
     EXPECT_TRUE(Inside(n.R, PlayArea)) << n.Name << " " << Text(n.R);
   }
   EXPECT_FALSE(Overlap(pauseWords, pauseLine));
   EXPECT_FALSE(Overlap(endWords, record));
   EXPECT_FALSE(Overlap(endWords, prompt));
   EXPECT_FALSE(Overlap(record, prompt)) << Text(record) << " " << Text(prompt);
+  for (const TRect& reason : {timeUp, noPair}) {
+    EXPECT_FALSE(Overlap(endWords, reason)) << Text(reason);
+    EXPECT_FALSE(Overlap(reason, prompt)) << Text(reason) << " " << Text(prompt);
+  }
   EXPECT_LE(Width(SpeedLabelRect), Width(PlayArea));
 }
 
@@ -167,7 +175,8 @@ void ExpectGlyphSheetAgrees(const std::string& where) {
   std::vector<Named> glyphs{{"speed", SpeedLabelRect},     {"first", FirstWordRect},
                             {"paused", PauseWordRect},     {"solved", SolvedWordRect},
                             {"lost", LostWordRect},        {"pause line", PauseLineRect},
-                            {"continue", ContinueLineRect}, {"record", NewRecordRect}};
+                            {"continue", ContinueLineRect}, {"record", NewRecordRect},
+                            {"time ran out", TimeUpLineRect}, {"no pair left", NoPairLineRect}};
   for (int k = 0; k < 12; ++k) glyphs.push_back({"digit " + std::to_string(k), DigitRects[k]});
   // The game centres the speed label by its right edge, which is its width only at left 0.
   EXPECT_EQ(SpeedLabelRect.Left, 0);

@@ -1,5 +1,5 @@
 // Checks of the generated sound effects and music as the game will play them: file formats,
-// lengths, levels, clean starts and ends, and loops without a seam.
+// lengths, levels by how often each is heard, clean starts and ends, and loops without a seam.
 #include <gtest/gtest.h>
 #include <vorbis/vorbisfile.h>
 
@@ -118,14 +118,47 @@ double RmsOf(const TPcm& pcm, std::size_t first, std::size_t frames) {
   return std::sqrt(sum / static_cast<double>(frames * pcm.Channels));
 }
 
-// How loud an effect sounds: the RMS of its loudest 100 ms.
-double LoudestWindowDb(const TPcm& pcm) {
-  const std::size_t window = std::min(FramesOf(pcm, 0.1), pcm.Frames());
+// How loud an effect sounds: the RMS of its loudest 100 ms, or of the loudest stretch of another
+// length, silence assumed past the end.
+double LoudestWindowDb(const TPcm& pcm, double seconds = 0.1) {
+  const std::size_t window = FramesOf(pcm, seconds);
   const std::size_t hop = FramesOf(pcm, 0.005);
   double loudest = 0;
-  for (std::size_t first = 0; first + window <= pcm.Frames(); first += hop)
-    loudest = std::max(loudest, RmsOf(pcm, first, window));
+  for (std::size_t first = 0; first < pcm.Frames(); first += hop) {
+    const std::size_t frames = std::min(window, pcm.Frames() - first);
+    loudest = std::max(loudest, RmsOf(pcm, first, frames) * std::sqrt(double(frames) / double(window)));
+  }
   return Db(loudest);
+}
+
+// RBJ high-pass stages, for the energy a sound has above a frequency.
+std::vector<float> HighPassed(const TPcm& pcm, int channel, double corner, int stages) {
+  std::vector<float> out;
+  for (std::size_t i = 0; i < pcm.Frames(); ++i) out.push_back(pcm.At(i, channel));
+  const double w = 2 * 3.14159265358979 * corner / static_cast<double>(pcm.Rate);
+  const double alpha = std::sin(w) / (2 * 0.7071), c = std::cos(w), a0 = 1 + alpha;
+  const double b0 = (1 + c) / 2 / a0, b1 = -(1 + c) / a0, a1 = -2 * c / a0, a2 = (1 - alpha) / a0;
+  for (int stage = 0; stage < stages; ++stage) {
+    double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    for (float& x : out) {
+      const double y = b0 * x + b1 * x1 + b0 * x2 - a1 * y1 - a2 * y2;
+      x2 = x1;
+      x1 = x;
+      y2 = y1;
+      y1 = y;
+      x = static_cast<float>(y);
+    }
+  }
+  return out;
+}
+
+// The level of what lies above `corner` against the whole sound's, in dB.
+double ShareAboveDb(const TPcm& pcm, double corner) {
+  double above = 0;
+  for (int c = 0; c < pcm.Channels; ++c)
+    for (float x : HighPassed(pcm, c, corner, 4)) above += double(x) * x;
+  const double whole = RmsOf(pcm, 0, pcm.Frames());
+  return Db(std::sqrt(above / static_cast<double>(pcm.Samples.size()))) - Db(whole);
 }
 
 // The step from the last frame to the first, against the 99th percentile of all steps between
@@ -166,6 +199,7 @@ const TEffectUse* UseOf(std::string_view suffix) {
 
 struct TEffectFile {
   std::string Set, Suffix;
+  int Take = 1;  // further takes carry their number after the suffix
   fs::path Path;
 };
 
@@ -174,8 +208,11 @@ std::vector<TEffectFile> EffectFiles() {
   for (const fs::directory_entry& entry : fs::directory_iterator(kTree / "Sounds")) {
     const std::string stem = entry.path().stem().string();
     const std::size_t underscore = stem.rfind('_');
-    files.push_back({stem.substr(0, underscore), underscore == std::string::npos ? "" : stem.substr(underscore + 1),
-                     entry.path()});
+    std::string suffix = underscore == std::string::npos ? "" : stem.substr(underscore + 1);
+    const std::size_t digits = suffix.find_last_not_of("0123456789") + 1;
+    const int take = digits < suffix.size() ? std::stoi(suffix.substr(digits)) : 1;
+    suffix.resize(digits);
+    files.push_back({stem.substr(0, underscore), suffix, take, entry.path()});
   }
   std::sort(files.begin(), files.end(), [](const TEffectFile& a, const TEffectFile& b) { return a.Path < b.Path; });
   return files;
@@ -227,17 +264,83 @@ TEST(SoundDataEffects, EachEffectIsAShortCleanWavAtMostMinusOneDbfs) {
   }
 }
 
-TEST(SoundDataEffects, EffectsSoundEquallyLoud) {
-  constexpr double kQuietest = -25, kLoudest = -15, kSpread = 4;
-  double lowest = 0, highest = -100;
+// How often an effect is heard sets how loud it may be: the clicks of every move soft and dark,
+// the rewards loudest. Levels are of the loudest 100 ms.
+struct TEffectClass {
+  std::string_view Name;
+  std::vector<std::string_view> Suffixes;
+  double QuietestDb, LoudestDb;
+};
+
+const TEffectClass kClasses[] = {{"every click", {"Button", "Clack", "Move"}, -38, -28},
+                                 {"refusal", {"Error"}, -46, -36},
+                                 {"now and then", {"TBack", "Reshuffl", "Clock", "Lost", "Speed", "SSpeed"}, -32, -20},
+                                 {"reward", {"Hint", "Solved", "NewHi"}, -20, -14}};
+
+const TEffectClass& ClassOf(std::string_view suffix) {
+  for (const TEffectClass& kind : kClasses)
+    if (std::find(kind.Suffixes.begin(), kind.Suffixes.end(), suffix) != kind.Suffixes.end()) return kind;
+  throw std::logic_error("no class for the effect " + std::string(suffix));
+}
+
+bool IsClick(const TEffectFile& file) { return &ClassOf(file.Suffix) == &kClasses[0]; }
+
+TEST(SoundDataEffects, EachEffectIsAsLoudAsItsClassAllows) {
   for (const TEffectFile& file : EffectFiles()) {
+    const TEffectClass& kind = ClassOf(file.Suffix);
     const double level = LoudestWindowDb(ReadWav(file.Path));
-    EXPECT_GE(level, kQuietest) << file.Path.filename();
-    EXPECT_LE(level, kLoudest) << file.Path.filename();
-    lowest = std::min(lowest, level);
-    highest = std::max(highest, level);
+    EXPECT_GE(level, kind.QuietestDb) << file.Path.filename() << " (" << kind.Name << ")";
+    EXPECT_LE(level, kind.LoudestDb) << file.Path.filename() << " (" << kind.Name << ")";
   }
-  EXPECT_LE(highest - lowest, kSpread);
+}
+
+// What sounds on every click has nothing worth hearing above 12 kHz and peaks well below the
+// quietest reward.
+TEST(SoundDataEffects, TheClicksAreDarkAndPeakWellBelowTheRewards) {
+  constexpr double kMarginDb = 6, kAbove12kDb = -40;
+  float quietestReward = 1, loudestClick = 0;
+  for (const TEffectFile& file : EffectFiles()) {
+    const TPcm pcm = ReadWav(file.Path);
+    if (ClassOf(file.Suffix).Name == "reward") quietestReward = std::min(quietestReward, PeakOf(pcm, 0, pcm.Frames()));
+    if (!IsClick(file)) continue;
+    loudestClick = std::max(loudestClick, PeakOf(pcm, 0, pcm.Frames()));
+    EXPECT_LE(ShareAboveDb(pcm, 12000), kAbove12kDb) << file.Path.filename();
+  }
+  EXPECT_LE(Db(loudestClick), Db(quietestReward) - kMarginDb);
+}
+
+// The refusal is quieter than the click it answers, over its loudest 100 ms and over the 400 ms
+// a loudness meter takes in at once.
+TEST(SoundDataEffects, TheRefusalIsQuieterThanEveryClack) {
+  const TPcm error = ReadWav(kTree / "Sounds" / "Default_Error.Q7V");
+  for (const TEffectFile& file : EffectFiles()) {
+    if (file.Suffix != "Clack") continue;
+    const TPcm clack = ReadWav(file.Path);
+    EXPECT_LT(LoudestWindowDb(error), LoudestWindowDb(clack)) << file.Path.filename();
+    EXPECT_LT(LoudestWindowDb(error, 0.4), LoudestWindowDb(clack, 0.4)) << file.Path.filename();
+  }
+}
+
+// Every tile click has takes to vary it, numbered without a gap; the takes of one effect differ
+// but sound equally loud.
+TEST(SoundDataEffects, TakesOfAnEffectDifferButMatchInLevel) {
+  constexpr double kSpreadDb = 3;
+  const std::vector<TEffectFile> files = EffectFiles();
+  for (const TEffectFile& file : files) {
+    if (file.Take == 1) {
+      EXPECT_TRUE((file.Suffix != "Clack" && file.Suffix != "Move") ||
+                  fs::exists(file.Path.parent_path() / (file.Set + "_" + file.Suffix + "2.Q7V")))
+          << file.Path.filename() << " has no second take";
+      continue;
+    }
+    SCOPED_TRACE(file.Path.filename().string());
+    const std::string before = file.Take == 2 ? "" : std::to_string(file.Take - 1);
+    const fs::path previous = file.Path.parent_path() / (file.Set + "_" + file.Suffix + before + ".Q7V");
+    ASSERT_TRUE(fs::exists(previous)) << "a gap before the take";
+    const TPcm take = ReadWav(file.Path), first = ReadWav(kTree / "Sounds" / (file.Set + "_" + file.Suffix + ".Q7V"));
+    EXPECT_NE(take.Samples, first.Samples);
+    EXPECT_LE(std::abs(LoudestWindowDb(take) - LoudestWindowDb(first)), kSpreadDb);
+  }
 }
 
 // The ticking loops: the last frame runs into the first, and the ticks keep their pace across the
@@ -267,8 +370,9 @@ TEST(SoundDataMusic, TheFallbackPieceIsGenerated) {
   EXPECT_TRUE(fs::is_regular_file(kTree / "Music" / "Autumn.ogg"));
 }
 
-// Each piece is a stereo Vorbis stream of a minute or more at a calm level, and its end flows
-// into its start: no step at the loop point, and no fade through silence either.
+// Each piece is a stereo Vorbis stream of three minutes or more at a calm level, and its end
+// flows into its start: no step at the loop point, the same level on both sides of it, and no
+// constant hiss above the instruments.
 TEST(SoundDataMusic, EachPieceIsALongVorbisLoopWhoseEndMeetsItsStart) {
   const std::vector<fs::path> pieces = MusicFiles();
   EXPECT_GE(pieces.size(), 4u);
@@ -279,17 +383,17 @@ TEST(SoundDataMusic, EachPieceIsALongVorbisLoopWhoseEndMeetsItsStart) {
     ASSERT_NO_THROW(pcm = DecodeVorbis(path));
     EXPECT_EQ(pcm.Channels, 2);
     EXPECT_EQ(pcm.Rate, 44100);
-    ASSERT_GE(pcm.Seconds(), 60.0);
+    ASSERT_GE(pcm.Seconds(), 180.0);
     EXPECT_LE(PeakOf(pcm, 0, pcm.Frames()), kPeakLimit);
     const double level = Db(RmsOf(pcm, 0, pcm.Frames()));
     EXPECT_GE(level, -26);
     EXPECT_LE(level, -16);
     ExpectSeamless(pcm);
-    // A new bar may well open with a note, so the start can be louder than the end; neither is
-    // a gap.
-    const std::size_t edge = FramesOf(pcm, 0.05);
-    EXPECT_GE(Db(RmsOf(pcm, pcm.Frames() - edge, edge)), level - 20) << "the piece fades out before the loop";
-    EXPECT_GE(Db(RmsOf(pcm, 0, edge)), level - 20) << "the piece fades in after the loop";
+    const std::size_t edge = FramesOf(pcm, 2.0);
+    const double before = Db(RmsOf(pcm, pcm.Frames() - edge, edge)), after = Db(RmsOf(pcm, 0, edge));
+    EXPECT_NEAR(before, after, 1.0) << "the level jumps at the loop point";
+    EXPECT_GE(std::min(before, after), level - 6) << "the loop point falls in a quiet gap";
+    EXPECT_LE(ShareAboveDb(pcm, 6500), -30) << "a hiss above 6.5 kHz";
   }
 }
 

@@ -1,14 +1,18 @@
 // The shipped language texts, information texts and manuals, checked in their source form under
 // data/files: every file the game looks up is there, the game-text tables hold every line the
 // program reads and compose into readable captions, the German texts keep their umlauts through
-// the Windows-1252 conversion, and the manuals are 7-bit RTF that a rich-text reader accepts.
+// the Windows-1252 conversion, the manuals are 7-bit RTF that a rich-text reader accepts, and every
+// text follows its language's glossary.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -272,6 +276,159 @@ TEST(TextsManual, IsSevenBitRtfInOneBalancedGroupWithTheWindowsCodePage) {
     if (std::string(language.name) == "German") {
       EXPECT_TRUE(HoldsGermanLetter(check.text)) << "no \\'e4, \\'f6, \\'fc or \\'df escapes";
     }
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The glossaries: data/glossary-en.md and data/glossary-de.md
+
+struct GlossaryEntry {
+  std::string term;
+  std::vector<std::string> retired;  // the forms the term replaced
+};
+
+std::string ReadRepoFile(const std::string& relative) {
+  std::ifstream in(fs::path(TESSALINE_SOURCE_DIR) / relative, std::ios::binary);
+  if (!in) ADD_FAILURE() << "missing " << relative;
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The rows of the glossary's table: the term in the first column, the retired forms as the
+// `quoted` spans of the last.
+std::vector<GlossaryEntry> ReadGlossary(const std::string& relative) {
+  std::vector<GlossaryEntry> entries;
+  std::istringstream in(ReadRepoFile(relative));
+  bool inBody = false;  // past the line under the column heads
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("|---", 0) == 0) inBody = true;
+    if (!inBody || line.rfind("| ", 0) != 0) continue;
+    const std::size_t firstEnd = line.find(" |", 2);
+    const std::size_t lastStart = line.rfind("| ", line.size() - 2);
+    GlossaryEntry entry{line.substr(2, firstEnd - 2), {}};
+    const std::string last = line.substr(lastStart);
+    for (std::size_t open = last.find('`'); open != std::string::npos; open = last.find('`', open)) {
+      const std::size_t close = last.find('`', open + 1);
+      entry.retired.push_back(last.substr(open + 1, close - open - 1));
+      open = close + 1;
+    }
+    entries.push_back(entry);
+  }
+  return entries;
+}
+
+// The text a reader sees of an RTF document, in UTF-8: escapes decoded, tabs and paragraph ends
+// as blanks, other control words and group braces dropped.
+std::string RtfText(const std::string& rtf) {
+  std::string cp1252;
+  for (std::size_t i = 0; i < rtf.size(); ++i) {
+    const char c = rtf[i];
+    if (c == '{' || c == '}' || c == '\r' || c == '\n') continue;
+    if (c != '\\') {
+      cp1252 += c;
+    } else if (i + 3 < rtf.size() && rtf[i + 1] == '\'') {
+      cp1252 += static_cast<char>(std::stoi(rtf.substr(i + 2, 2), nullptr, 16));
+      i += 3;
+    } else if (i + 1 < rtf.size() && !std::isalpha(static_cast<unsigned char>(rtf[i + 1]))) {
+      cp1252 += rtf[++i];
+    } else {
+      std::size_t end = i + 1;
+      while (end < rtf.size() && (std::isalnum(static_cast<unsigned char>(rtf[end])) || rtf[end] == '-')) ++end;
+      const std::string word = rtf.substr(i + 1, end - i - 1);
+      if (word == "tab" || word == "par" || word == "line") cp1252 += ' ';
+      if (end < rtf.size() && rtf[end] == ' ') ++end;
+      i = end - 1;
+    }
+  }
+  return Cp1252ToUtf8(cp1252);
+}
+
+// The code point of UTF-8 text that starts at byte `at`.
+char32_t CodePointAt(const std::string& text, std::size_t at) {
+  const auto lead = static_cast<unsigned char>(text[at]);
+  const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+  char32_t cp = length == 1 ? lead : lead & (0x7F >> length);
+  for (int k = 1; k < length && at + k < text.size(); ++k)
+    cp = cp << 6 | (static_cast<unsigned char>(text[at + k]) & 0x3F);
+  return cp;
+}
+
+std::size_t StartOfCodePointBefore(const std::string& text, std::size_t at) {
+  do --at;
+  while (at > 0 && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80);
+  return at;
+}
+
+// Letters and digits, the accented ones too; quotes, dashes and the ellipsis are no letters.
+bool IsLetter(char32_t cp) { return cp < 0x80 ? std::isalnum(static_cast<int>(cp)) != 0 : cp >= 0xC0 && cp < 0x2000; }
+
+// Where `word` occurs in `text` (UTF-8), ASCII letters without regard to case, starting a word
+// (and, with wholeWord, ending one); edges that are no letters need no boundary.
+bool Occurs(const std::string& text, const std::string& word, bool wholeWord) {
+  const std::string haystack = AsciiUpperCase(text), needle = AsciiUpperCase(word);
+  const bool startsWithLetter = IsLetter(CodePointAt(needle, 0));
+  const bool endsWithLetter = IsLetter(CodePointAt(needle, StartOfCodePointBefore(needle, needle.size())));
+  for (std::size_t at = haystack.find(needle); at != std::string::npos; at = haystack.find(needle, at + 1)) {
+    const std::size_t end = at + needle.size();
+    const bool startOk =
+        !startsWithLetter || at == 0 || !IsLetter(CodePointAt(haystack, StartOfCodePointBefore(haystack, at)));
+    const bool endOk = !wholeWord || !endsWithLetter || end == haystack.size() || !IsLetter(CodePointAt(haystack, end));
+    if (startOk && endOk) return true;
+  }
+  return false;
+}
+
+struct GlossaryLanguage {
+  const char* glossary;
+  std::vector<std::string> texts;  // data/files/... sources, or the README
+};
+
+const GlossaryLanguage kGlossaries[] = {
+    {"data/glossary-en.md",
+     {"Langs/GAME.txt", "Langs/SPLASH.txt", "Info/info.txt", "Info/manual.rtf", "Menu/1.txt", "Menu/2.txt",
+      "Menu/10.txt", "Menu/11.txt", "Menu/97.txt", "Menu/98.txt", "Menu/99.txt", "README.md"}},
+    {"data/glossary-de.md",
+     {"Langs/GAME1.txt", "Langs/SPLASH1.txt", "Info/info1.txt", "Info/manual1.rtf", "Menu/1-L1.txt", "Menu/2-L1.txt",
+      "Menu/10-L1.txt", "Menu/11-L1.txt", "Menu/97-L1.txt", "Menu/98-L1.txt", "Menu/99-L1.txt"}},
+};
+
+std::string TextOf(const std::string& source) {
+  if (source == "README.md") return ReadRepoFile(source);
+  const std::optional<std::string> raw = ReadSource(source);
+  if (!raw) return {};
+  return source.size() > 4 && source.substr(source.size() - 4) == ".rtf" ? RtfText(*raw) : *raw;
+}
+
+TEST(TextsGlossary, TheRtfReaderOfTheCheckSeesTheWordsAsPrinted) {
+  EXPECT_EQ(RtfText("{\\rtf1\\ansi {\\b\\cf3 Mischen}\\tab gel\\'f6st \\'84Tipp\\'93\\par\r\n}"),
+            "Mischen gelöst „Tipp“ ");
+  EXPECT_TRUE(Occurs("Das Spielfeld.", "spielfeld", true));
+  EXPECT_FALSE(Occurs("aufs Spielfeld", "Feld", true));
+  EXPECT_FALSE(Occurs("Ohne Zeitlimit", "Ohne Zeit", true));
+  EXPECT_TRUE(Occurs("die Mischvorgänge", "Mischvorg", false));
+  EXPECT_TRUE(Occurs("Print...", "...", true));
+  EXPECT_TRUE(Occurs("Spiel wählen…", "…", false));
+  EXPECT_TRUE(Occurs("die Schaltfläche „Zurück-Schaltfläche“", "Zurück-Schaltfläche", true));
+  EXPECT_FALSE(Occurs("Rückgängig", "gängig", false));
+}
+
+// Every term of a glossary appears in the texts of its language (the panel's words count), and
+// none of the forms it retired appears in any of them.
+TEST(TextsGlossary, EveryTermIsUsedAndNoRetiredFormIs) {
+  const std::string panelWords = ReadRepoFile("tools/art/board_parts.cpp");
+  for (const GlossaryLanguage& language : kGlossaries) {
+    SCOPED_TRACE(language.glossary);
+    const std::vector<GlossaryEntry> entries = ReadGlossary(language.glossary);
+    ASSERT_FALSE(entries.empty());
+    std::string all = panelWords;
+    for (const std::string& source : language.texts) {
+      const std::string text = TextOf(source);
+      all += "\n" + text;
+      for (const GlossaryEntry& entry : entries)
+        for (const std::string& retired : entry.retired)
+          EXPECT_FALSE(Occurs(text, retired, true))
+              << source << " says \"" << retired << "\", not \"" << entry.term << "\"";
+    }
+    for (const GlossaryEntry& entry : entries) EXPECT_TRUE(Occurs(all, entry.term, false)) << "unused: " << entry.term;
   }
 }
 

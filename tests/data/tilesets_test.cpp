@@ -1,6 +1,6 @@
 // Tests of the drawn tile sets in the built data folder: every set loads in every style with
-// pictures that agree with its metrics, the styles' masks differ, and the sheets hold what the
-// board drawing takes from them.
+// pictures that agree with its metrics, the styles' masks differ, the matching families carry
+// their marks, and the sheets hold what the board drawing takes from them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -157,6 +157,29 @@ TEST_F(ArtTileSetTest, FacesAreDistinctAndTheirDimmedCellsDarker) {
       // The mask is a JPEG: its background is black give or take a few levels.
       EXPECT_LT(AlphaOf(SymbolSheet->Pixel(face.Left, face.Top)), 16) << "face " << f;
     }
+  }
+}
+
+// Faces that all match one another say so: the three dragons wear one corner mark, and the
+// flowers and the seasons are numbered each in an ink of their own.
+TEST_F(ArtTileSetTest, EachMatchingFamilyWearsOneCornerMarkInItsOwnInk) {
+  constexpr int kDragons[] = {32, 33, 34}, kFirstFlower = 35, kFirstSeason = 39;
+  const auto corner = [](int face) {
+    const TRect f = FaceCell(face);
+    return TRect{f.Left + 1, f.Top + 1, f.Left + 13, f.Top + 13};
+  };
+  for (const char* set : kShippedSets) {
+    SCOPED_TRACE(set);
+    LoadTileSet(set);
+    // The symbols without the faces' grain and veins.
+    const TBitmap32& sheet = *SymbolSheet;
+    for (int dragon : kDragons) {
+      EXPECT_LT(Difference(sheet, corner(kDragons[0]), sheet, corner(dragon)), 2.5) << "dragon " << dragon;
+      EXPECT_GT(InkPixels(*SymbolSheet, corner(dragon)), 12) << "dragon " << dragon;
+    }
+    for (int k = 0; k < 4; ++k)
+      EXPECT_GT(Difference(sheet, corner(kFirstFlower + k), sheet, corner(kFirstSeason + k)), 4.0)
+          << "flower and season " << k + 1 << " in one ink";
   }
 }
 

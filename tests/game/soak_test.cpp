@@ -11,6 +11,7 @@
 
 #include "datafiles/u_Encrypt.h"
 #include "game/layout_file.h"
+#include "game/solver.h"
 #include "tests/support/rules_fixture.h"
 
 namespace {
@@ -442,6 +443,37 @@ TEST_F(SoakTest, WholeGamesKeepTheModelConsistent) {
   EXPECT_GT(tally.Undos, 0);
   EXPECT_GT(tally.Reshuffles, 0);
   EXPECT_GT(tally.Removals, 1000);
+}
+
+TEST_F(SoakTest, WinnableDealsPlayToTheEnd) {
+  TSolver solver(16);
+  std::uint32_t seed = 100;
+  for (std::size_t n = 0; n < Layouts.size(); ++n) {
+    // The full table takes the solver long enough to be left to the benchmarks.
+    if (Layouts[n].second.Positions.size() == kMaxTiles) continue;
+    for (const int variant : {0, 4, 9, 13}) {
+      SCOPED_TRACE(Layouts[n].first + ", variant " + std::to_string(variant));
+      SetRandomSeed(seed++);
+      Game.VariantCode = static_cast<std::uint8_t>(variant);
+      ApplyVariant();
+      Game.WinnableDeals = true;
+      LoadLayout(Layouts[n].first);
+      NewGame();
+      Game.ScreenMode = ModePlaying;
+      const TSolveResult result = solver.Solve(BoardOfGame());
+      ASSERT_EQ(result.Answer, TSolveAnswer::Winnable);
+      TInvariants invariants(Layouts[n].second);
+      for (int k = 0; k < result.PairCount; ++k) {
+        for (const std::uint16_t tile : {result.Pairs[k].First, result.Pairs[k].Second}) Click(tile);
+        ASSERT_EQ(Game.MoveCount, k + 1) << "pair " << k + 1;
+        ASSERT_EQ(invariants.Check(false), "") << "pair " << k + 1;
+      }
+      Game.GameClock += 1000;
+      NoMovesCheck();
+      EXPECT_EQ(Game.ScreenMode, ModeGameOver);
+      EXPECT_EQ(Game.TilesLeft, 0);
+    }
+  }
 }
 
 }  // namespace

@@ -61,6 +61,8 @@ TEST_F(OptionsTest, SetUpShowsTheSettingsInForce) {
   EXPECT_FALSE(P().CheckRadioBox7.Checked());
   EXPECT_TRUE(P().CheckRadioBox8.Checked());
   EXPECT_FALSE(P().CheckRadioBox10.Checked());
+  EXPECT_FALSE(P().CheckRadioBox2.Checked());
+  EXPECT_FALSE(P().CheckRadioBox11.Checked());
   EXPECT_EQ(SelectedOr(P().ListBox1, ""), "MahJongg");
   EXPECT_EQ(SelectedOr(P().ListBox2, ""), "Purple");
   EXPECT_EQ(SelectedOr(P().ListBox3, ""), "Autumn");
@@ -177,7 +179,19 @@ INSTANTIATE_TEST_SUITE_P(
                     [](int, bool) { EXPECT_FALSE(HoverHighlight); }},
         ConfirmCase{"EffectsOff",
                     [](OptionsTest& t, TMenuPanel& p) { t.Tick(p.CheckRadioBox1); },
-                    [](int, bool) { EXPECT_FALSE(EffectsOn); }}),
+                    [](int, bool) { EXPECT_FALSE(EffectsOn); }},
+        ConfirmCase{"WinnableDealsOn",
+                    [](OptionsTest& t, TMenuPanel& p) { t.Tick(p.CheckRadioBox2); },
+                    [](int, bool) {
+                      EXPECT_TRUE(Game.WinnableDeals);
+                      EXPECT_FALSE(Game.WinnabilityWatch);
+                    }},
+        ConfirmCase{"SayWhenLostOn",
+                    [](OptionsTest& t, TMenuPanel& p) { t.Tick(p.CheckRadioBox11); },
+                    [](int, bool) {
+                      EXPECT_TRUE(Game.WinnabilityWatch);
+                      EXPECT_FALSE(Game.WinnableDeals);
+                    }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(OptionsTest, VolumeFromZeroLoadsTheSamePieceAgain) {

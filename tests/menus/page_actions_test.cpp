@@ -233,7 +233,7 @@ TEST_F(PagesTest, MainMenuShowsTheGameInForce) {
   Open(1);
   EXPECT_EQ(P().Label3.Caption(), tiles +
                                       "Level: Easy\r\nHelp: None\r\nMode: Hidden faces\r\n"
-                                      "Rule: Identical tiles\r\n\r\nNo record yet for this variant.");
+                                      "Rule: Same kind\r\n\r\nNo record yet for this variant.");
 }
 
 // ---- The name.

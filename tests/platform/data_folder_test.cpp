@@ -95,6 +95,7 @@ TEST_F(PlayerFolderTest, PlayerFilesLiveWithThePlayerAndTheRestIsLookedUpThereFi
       {"GAME.CFG", root / "player" / "GAME.CFG"},  // never the data folder's, even when there is one
       {"firstint.cfg", root / "player" / "firstint.cfg"},
       {"FavList.lst", root / "player" / "FavList.lst"},
+      {"Solver.cfg", root / "player" / "Solver.cfg"},
       {"HiScore\\Traditional.hi", root / "player" / "HiScore" / "Traditional.hi"},
       {"SAVED\\LASTGAME.SVE", root / "player" / "SAVED" / "LASTGAME.SVE"},
       {"LAYOUTS\\Traditional.lyb", root / "DATAS" / "LAYOUTS" / "Traditional.lyb"},

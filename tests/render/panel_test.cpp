@@ -105,12 +105,17 @@ TEST_F(PanelTest, TimeBarFillsFromTheWarningSegmentAtFifteenPercentAndBelow) {
   }
 }
 
+// No limit shows one infinity sign in the middle, the cells beside it the board's empty tray
+// (cell -1).
 TEST_F(PanelTest, IndicatorsShowAvailableUsedAndUnlimitedCells) {
+  const auto expected = [](int cell, TPoint at, int dx, int dy) {
+    return cell < 0 ? BoardImage->Pixel(at.X + dx, at.Y + dy) : IndicatorColour(cell);
+  };
   const struct {
     std::uint8_t allowed, left;
     int cells[3];
-  } cases[] = {{4, 0, {2, 2, 2}},
-               {4, 3, {2, 2, 2}},
+  } cases[] = {{4, 0, {-1, 2, -1}},
+               {4, 3, {-1, 2, -1}},
                {3, 1, {0, 1, 1}},
                {3, 3, {0, 0, 0}},
                {2, 0, {1, 1, 1}}};
@@ -121,10 +126,11 @@ TEST_F(PanelTest, IndicatorsShowAvailableUsedAndUnlimitedCells) {
     DrawShuffleIndicators();
     DrawHintIndicators();
     for (int i = 0; i < 3; ++i) {
-      EXPECT_EQ(SceneAt(IndicatorPos[static_cast<std::size_t>(1 + i)]), IndicatorColour(c.cells[i]))
+      const TPoint shuffle = IndicatorPos[static_cast<std::size_t>(1 + i)];
+      const TPoint hint = IndicatorPos[static_cast<std::size_t>(4 + i)];
+      EXPECT_EQ(SceneAt(shuffle), expected(c.cells[i], shuffle, 1, 1))
           << int{c.allowed} << "/" << int{c.left} << " reshuffle " << i;
-      EXPECT_EQ(SceneAt(IndicatorPos[static_cast<std::size_t>(4 + i)], 4, 2),
-                IndicatorColour(c.cells[i]))
+      EXPECT_EQ(SceneAt(hint, 4, 2), expected(c.cells[i], hint, 4, 2))
           << int{c.allowed} << "/" << int{c.left} << " hint " << i;
     }
     EXPECT_EQ(Panel.ShownShuffles, c.left);

@@ -29,7 +29,8 @@ TEST_F(SceneTest, IntroCoversTheNewBoardThenFadesTheBoardPictureOut) {
   PrepareNewBoardScene();
   const TPoint tile = FaceAt(1);
   EXPECT_EQ(SceneAt(tile), BoardColour(tile.X, tile.Y)) << "the bare board picture first";
-  EXPECT_EQ(SceneAt({IndicatorPos[1].X + 1, IndicatorPos[1].Y + 1}), IndicatorColour(2));
+  // No limit: the infinity sign in the middle cell.
+  EXPECT_EQ(SceneAt({IndicatorPos[2].X + 1, IndicatorPos[2].Y + 1}), IndicatorColour(2));
   EXPECT_EQ(SceneAt({LevelPos.X + 1, LevelPos.Y + 1}), IndicatorColour(3));
   const TColor32 newBoard = FullDraw().Pixel(tile.X, tile.Y);
   ASSERT_EQ(newBoard, FaceColour(1));
@@ -160,6 +161,38 @@ TEST_F(SceneTest, EndScreenShowsLostOrSolvedAndTheRecordLine) {
   DrawEndPrompt();
   EXPECT_EQ(SceneAt({86, 93}), Glyph(GlyphContinue));
   EXPECT_EQ(SceneAt({86 + 27, 96}), Glyph(GlyphContinue));
+}
+
+// A lost game says why, on the line where a record would stand: the time bar ran empty in a
+// timed game, or no pair was left; a board whose layout has no such lines shows none.
+TEST_F(SceneTest, LostEndScreenNamesWhyTheGameWasLost) {
+  // Stand-ins with glyphs of their own colours.
+  TimeUpLineRect = NewRecordRect;
+  NoPairLineRect = PauseLineRect;
+  const struct {
+    const char* name;
+    std::uint8_t bonus;  // not 0 in a timed game
+    std::uint32_t timeLeftMs;  // at the end, which was 5 s ago
+    bool boardHasReasons;
+    int glyph;  // -1: the board itself
+  } cases[] = {{"time ran out", 5, 1100, true, GlyphNewRecord},
+               {"no pair with time left", 5, 60000, true, GlyphPauseLine},
+               {"no pair, the clock run on past the deadline since", 5, 3000, true, GlyphPauseLine},
+               {"no pair untimed", 0, 0, true, GlyphPauseLine},
+               {"a board without the lines", 5, 0, false, -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SceneBitmap.Clear(kBackground);
+    Game.BonusNormal = c.bonus;
+    Game.GameEndedAt = Game.GameClock - 5000;
+    Game.Deadline = Game.GameEndedAt + c.timeLeftMs;
+    if (!c.boardHasReasons) TimeUpLineRect = NoPairLineRect = TRect{};
+    DrawEndScreen(true);
+    const TRect& line = c.glyph == GlyphNewRecord ? NewRecordRect : PauseLineRect;
+    const TPoint centre{BoardImage->Width() / 2,
+                        (BoardImage->Height() - line.Height()) / 2 + 2 * SolvedWordRect.Height() + line.Height() / 2};
+    EXPECT_EQ(SceneAt(centre), c.glyph < 0 ? BoardColour(centre.X, centre.Y) : Glyph(c.glyph));
+  }
 }
 
 TEST_F(SceneTest, GameEndDrawsTheEndScreenAndPlainTileViews) {

@@ -417,3 +417,29 @@ TEST_F(SettingsTest, HostileAndOverlongFavouritesAreReported) {
 }
 
 }  // namespace
+
+TEST_F(SettingsTest, SolverOptionsHaveAFileOfTheirOwn) {
+  Apply(kSample);
+  Game.WinnableDeals = true;
+  Game.WinnabilityWatch = false;
+  WriteGameSettings();
+  WriteSolverSettings();
+  EXPECT_EQ(ReadFile("GAME.CFG"), kSampleLines);
+  EXPECT_EQ(ReadFile("SOLVER.CFG"), (TLines{"-1", "0"}));
+
+  FreshProcess();
+  LoadStartSettings();
+  EXPECT_TRUE(Game.WinnableDeals);
+  EXPECT_FALSE(Game.WinnabilityWatch);
+  EXPECT_TRUE(Messages.empty());
+
+  // Off without the file; a bad line is reported and keeps its option off.
+  DeleteDataFile("SOLVER.CFG");
+  LoadStartSettings();
+  EXPECT_FALSE(Game.WinnableDeals);
+  WriteFile("SOLVER.CFG", {"perhaps", "-1"});
+  LoadStartSettings();
+  EXPECT_FALSE(Game.WinnableDeals);
+  EXPECT_TRUE(Game.WinnabilityWatch);
+  ExpectReport("SOLVER.CFG", {"line 1", "winnable deals"});
+}

@@ -12,6 +12,7 @@
 #include "game/game.h"
 #include "platform/audio_recorder.h"
 #include "platform/errors.h"
+#include "platform/random.h"
 #include "sound/effects_music.h"
 #include "tests/support/sound_fixture.h"
 
@@ -64,6 +65,58 @@ INSTANTIATE_TEST_SUITE_P(
                                "Error"}},
                       SetCase{"NothingOwn", {}, {}, {}, {}}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+// ---------------------------------------------------------------------------------------------
+// Takes: further files of one effect, played at random in turn with the slot's own
+
+class SoundTakes : public SoundTest {
+ protected:
+  static void WriteTake(const std::string& set, const std::string& suffix, int take) {
+    WriteFile(EffectFileName(set, EffectSlot(suffix), take), Wav(set + suffix + std::to_string(take)));
+  }
+  // The bytes of every sample the slot played in `plays` plays, each once.
+  std::set<std::vector<std::uint8_t>> HeardAfter(int slot, int plays) {
+    std::set<std::vector<std::uint8_t>> heard;
+    for (int i = 0; i < plays; ++i) {
+      PlayEffect(slot);
+      for (TAudioHandle sample : Rec->SoundingSamples()) heard.insert(Rec->Samples.at(sample).Bytes);
+      StopEffect(slot);
+    }
+    return heard;
+  }
+};
+
+TEST_F(SoundTakes, EveryTakeIsHeardAndTheDrawComesFromTheProgramsGenerator) {
+  WriteTake("Default", "Clack", 2);
+  WriteTake("Default", "Clack", 3);
+  StartWithEffects();
+  ASSERT_EQ(EffectTakes[2].size(), 2u);
+  SetRandomSeed(12345);
+  const std::set<std::vector<std::uint8_t>> heard = HeardAfter(2, 40);
+  EXPECT_EQ(heard,
+            (std::set<std::vector<std::uint8_t>>{Wav("DefaultClack"), Wav("DefaultClack2"), Wav("DefaultClack3")}));
+  // A slot without takes draws nothing, so it leaves the deals' numbers alone.
+  const std::uint32_t before = RandomSeed();
+  PlayEffect(1);
+  EXPECT_EQ(RandomSeed(), before);
+}
+
+TEST_F(SoundTakes, TakesFollowTheSetWhoseFileTheSlotHolds) {
+  WriteTake("Default", "Clack", 2);
+  WriteTake("Jade", "Clack", 2);  // no "Jade_Clack" itself: the default set and its takes play
+  WriteEffect("Jade", "Move");
+  WriteTake("Jade", "Move", 2);
+  WriteTake("Jade", "Move", 4);  // after a gap: not a take
+  StartWithEffects("Jade");
+  EXPECT_EQ(HeardAfter(2, 30), (std::set<std::vector<std::uint8_t>>{Wav("DefaultClack"), Wav("DefaultClack2")}));
+  EXPECT_EQ(HeardAfter(3, 30), (std::set<std::vector<std::uint8_t>>{Wav("JadeMove"), Wav("JadeMove2")}));
+  // A tile set without takes of its own drops the ones before.
+  LoadEffectSet("Plain", "Plain");
+  EXPECT_TRUE(EffectTakes[3].empty());
+  ReleaseSound();
+  EXPECT_EQ(Rec->HandlesLeftAtClose, 0u);
+  EXPECT_TRUE(EffectTakes[2].empty());
+}
 
 TEST_F(SoundTest, SoundEffectSetOnlyTheClockLoops) {
   StartWithEffects();
@@ -187,7 +240,7 @@ TEST_F(SoundTest, SoundStartSettings) {
   StartSound();
   EXPECT_TRUE(SoundAvailable && EffectsOn && MusicOn);
   EXPECT_EQ(MusicVolume, 204);
-  EXPECT_EQ(Rec->MixRate, 22050);
+  EXPECT_EQ(Rec->MixRate, 44100);
   EXPECT_EQ(Rec->Channels.size(), 16u);
 }
 

@@ -199,8 +199,16 @@ void PaintPanel(art::Canvas& canvas, const Theme& theme) {
   cairo_fill(cr);
 }
 
-void PaintCaption(cairo_t* cr, const Theme& theme, const std::string& text, double x, double y) {
-  const Line line{text, {"Linux Biolinum O", 11, true}};
+// The line at its own size, or smaller so that it takes no more than `room`.
+Line Fitted(Line line, double room) {
+  const double advance = Measure(line).Advance;
+  if (advance > room) line.Style.Size *= room / advance;
+  return line;
+}
+
+Line CaptionLine(const std::string& text) { return {text, {"Linux Biolinum O", 11, true}}; }
+
+void PaintCaption(cairo_t* cr, const Theme& theme, const Line& line, double x, double y) {
   cairo_new_path(cr);
   LinePath(cr, line, x, y + 4);
   SetColour(cr, {0, 0, 0}, 0.35);
@@ -279,17 +287,17 @@ const PanelPlaces& Places() {
 
 const Words& WordsOf(int language) {
   static const Words english{
-      "SCORE", "MOVES", "TILES", "TIME", "SHUFFLES", "HINTS", "LEVEL",
+      "SCORE", "MOVES OPEN", "TILES", "TIME", "SHUFFLES", "HINTS", "LEVEL",
       {"Shuffle", "Hint", "Undo", "Pause", "Menu"},
       ",", "Speed!", "Game", " paused", " won!", " over",
       "Press P or click Pause to play on", "Click the board to open the menu",
-      "A new record!"};
+      "A new record!", "The time ran out", "No pair was left to take"};
   static const Words german{
-      "PUNKTE", "ZÜGE", "STEINE", "ZEIT", "MISCHEN", "TIPPS", "STUFE",
-      {"Mischen", "Tipp", "Zurück", "Pause", "Menü"},
+      "PUNKTE", "ZÜGE OFFEN", "STEINE", "ZEIT", "MISCHEN", "TIPPS", "STUFE",
+      {"Mischen", "Tipp", "Rückgängig", "Pause", "Menü"},
       ".", "Tempo!", "Spiel", " pausiert", " gewonnen!", " verloren",
       "Weiter mit P oder einem Klick auf „Pause“", "Ein Klick aufs Spielfeld öffnet das Menü",
-      "Neuer Rekord!"};
+      "Neuer Rekord!", "Die Zeit ist abgelaufen", "Kein Paar war mehr zu nehmen"};
   return language == 1 ? german : english;
 }
 
@@ -335,13 +343,18 @@ void PaintBackground(art::Canvas& canvas, const Theme& theme) {
 void PaintCaptions(art::Canvas& canvas, const Theme& theme, const Words& words) {
   cairo_t* cr = canvas.Cr();
   const PanelPlaces& p = Places();
-  PaintCaption(cr, theme, words.Score, p.ScoreTray.L + 2, p.ScoreLabelY);
-  PaintCaption(cr, theme, words.Moves, p.MovesTray.L + 2, p.PairLabelY);
-  PaintCaption(cr, theme, words.Tiles, p.TilesTray.L + 2, p.PairLabelY);
-  PaintCaption(cr, theme, words.Time, p.TimeTray.L + 2, p.TimeLabelY);
-  PaintCaption(cr, theme, words.Shuffles, p.ShuffleTray.L + 2, p.ShuffleLabelY);
-  PaintCaption(cr, theme, words.Hints, p.HintTray.L + 2, p.HintLabelY);
-  PaintCaption(cr, theme, words.Level, p.ShuffleTray.L + 2, p.LevelLabelY);
+  PaintCaption(cr, theme, CaptionLine(words.Score), p.ScoreTray.L + 2, p.ScoreLabelY);
+  // The tiles' caption ends at its tray's right edge, which leaves the longer moves' caption
+  // the room up to it.
+  const Line tiles = CaptionLine(words.Tiles);
+  const double tilesLeft = p.TilesTray.R() - 2 - Measure(tiles).Advance;
+  PaintCaption(cr, theme, tiles, tilesLeft, p.PairLabelY);
+  const double movesLeft = p.MovesTray.L + 2;
+  PaintCaption(cr, theme, Fitted(CaptionLine(words.Moves), tilesLeft - 5 - movesLeft), movesLeft, p.PairLabelY);
+  PaintCaption(cr, theme, CaptionLine(words.Time), p.TimeTray.L + 2, p.TimeLabelY);
+  PaintCaption(cr, theme, CaptionLine(words.Shuffles), p.ShuffleTray.L + 2, p.ShuffleLabelY);
+  PaintCaption(cr, theme, CaptionLine(words.Hints), p.HintTray.L + 2, p.HintLabelY);
+  PaintCaption(cr, theme, CaptionLine(words.Level), p.ShuffleTray.L + 2, p.LevelLabelY);
 }
 
 void PaintButton(art::Canvas& canvas, const Theme& theme, int button, const std::string& caption,
@@ -385,7 +398,8 @@ void PaintButton(art::Canvas& canvas, const Theme& theme, int button, const std:
   const Rgb ink = hover ? Shade(theme.Ink, 0.35) : pressed ? Shade(theme.Accent, 0.45) : theme.Ink;
   SetColour(cr, ink);
   PaintIcon(cr, button, x + 15 + shift, y + h / 2 + shift - 0.5);
-  const Line line{caption, {"Linux Biolinum O", 14, true}};
+  // Right of the icon; a caption too long for it ("Rückgängig") is set smaller, never cut.
+  const Line line = Fitted({caption, {"Linux Biolinum O", 14, true}}, w - 34);
   const LineMetrics m = Measure(line);
   cairo_new_path(cr);
   LinePath(cr, line, x + 28 + (w - 32 - m.Advance) / 2 + shift, y + h / 2 + 5 + shift);

@@ -75,6 +75,7 @@ struct Words {
   std::string Score, Moves, Tiles, Time, Shuffles, Hints, Level;
   std::array<std::string, 5> Buttons;  // reshuffle, hint, undo, pause, menu
   std::string Separator, Speed, First, Paused, Solved, Lost, PauseLine, ContinueLine, NewRecord;
+  std::string TimeUp, NoPairLeft;  // why a game was lost
 };
 const Words& WordsOf(int language);
 

@@ -54,7 +54,9 @@ std::vector<std::vector<Glyph>> SheetRows(const Words& w) {
   // The continue line is taller: it is placed five of its heights below the centre, clear of
   // the new-record line.
   const std::vector<Glyph> lines{{w.PauseLine, kLineStyle, GlyphKind::Line, 32, 5, 5},
-                                 {w.NewRecord, kLineStyle, GlyphKind::Line, 32, 5, 5}};
+                                 {w.NewRecord, kLineStyle, GlyphKind::Line, 32, 5, 5},
+                                 {w.TimeUp, kLineStyle, GlyphKind::Line, 32, 5, 5},
+                                 {w.NoPairLeft, kLineStyle, GlyphKind::Line, 32, 5, 5}};
   const std::vector<Glyph> last{{w.ContinueLine, kLineStyle, GlyphKind::Line, 38, 5, 5}};
   return {top, words, lines, last};
 }
@@ -175,7 +177,7 @@ TBitmap32 DrawButtonSheet(const art::Canvas& background, const Theme& theme, con
 // The lines of a screen-layout file; every line not given a value carries a note.
 class LayoutLines {
  public:
-  LayoutLines() : FLines(187) {}
+  LayoutLines() : FLines(196) {}
   void Note(int line, const std::string& text) { FLines.at(static_cast<std::size_t>(line)) = "# " + text; }
   void Put(int line, int value) { FLines.at(static_cast<std::size_t>(line)) = std::to_string(value); }
   void Put(int line, Spot s) {
@@ -214,7 +216,9 @@ GlyphPlaces PlanGlyphs(const Words& words) {
   g.Lost = placed[16].Cell;
   g.PauseLine = placed[17].Cell;
   g.NewRecord = placed[18].Cell;
-  g.ContinueLine = placed[19].Cell;
+  g.TimeUp = placed[19].Cell;
+  g.NoPairLeft = placed[20].Cell;
+  g.ContinueLine = placed[21].Cell;
   return g;
 }
 
@@ -283,6 +287,9 @@ std::string ScreenLayoutText(const std::string& boardName, int language, const G
   f.Put(184, 0);
   f.Put(185, 0);
   f.Put(186, 0);
+  f.Note(187, "why a lost game was lost: the time ran out; no pair was left");
+  f.Sized(188, g.TimeUp);
+  f.Sized(192, g.NoPairLeft);
   return f.Text();
 }
 

@@ -12,7 +12,7 @@ namespace boardart {
 // Where each glyph lies in the glyph sheet.
 struct GlyphPlaces {
   std::array<Box, 12> Digits;  // 0-9, separator, colon
-  Box Speed, First, Paused, Solved, Lost, PauseLine, ContinueLine, NewRecord;
+  Box Speed, First, Paused, Solved, Lost, PauseLine, ContinueLine, NewRecord, TimeUp, NoPairLeft;
   int Width = 0, Height = 0;
 };
 GlyphPlaces PlanGlyphs(const Words& words);

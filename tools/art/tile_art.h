@@ -59,8 +59,12 @@ struct TileTheme {
   Rgb HintTint, SelectedTint, NoPartnerTint;
   // Inks: the three suit colours, the characters' and winds' ink, flowers and seasons.
   Rgb Red, Green, Blue, Ink, Gold, Petal;
+  // The corner marks of the three families whose members all match one another: each family's
+  // own ink, so that a player sees which faces belong together.
+  Rgb DragonInk, FlowerInk, SeasonInk;
   SymbolMode Mode = SymbolMode::Traditional;
   bool Glow = false;        // luminous symbols with a halo
+  bool PrintedFrame = false;  // a ruled double border, as on a printed card
   double Dim = 0.6;         // brightness of the dimmed faces
   double OutlineWidth = 1;  // of the walls, in pixels
   std::uint32_t Seed = 1;

@@ -73,7 +73,8 @@ void SilhouettePath(cairo_t* cr, TileStyle style, double dx, double dy) {
       cairo_rectangle(cr, fx - t, fy, w + t, h + t);
       break;
     case TileStyle::Rounded: {
-      const double r = 9, left = fx - t, right = fx + w, bottom = fy + h + t;
+      // Large radii: the wall corners, where the face does not cover them, show the shape.
+      const double r = 14, left = fx - t, right = fx + w, bottom = fy + h + t;
       cairo_arc(cr, right - r, fy + r, r, -kPi / 2, 0);
       cairo_arc(cr, right - r, bottom - r, r, 0, kPi / 2);
       cairo_arc(cr, left + r, bottom - r, r, kPi / 2, kPi);
@@ -81,7 +82,7 @@ void SilhouettePath(cairo_t* cr, TileStyle style, double dx, double dy) {
       break;
     }
     case TileStyle::Bevelled: {
-      const double c = 2, base = 5;
+      const double c = 3, base = 10;
       cairo_move_to(cr, fx, fy);
       cairo_line_to(cr, fx + w - c, fy);
       cairo_line_to(cr, fx + w, fy + c);
@@ -106,10 +107,10 @@ void DrawShadow(Canvas& canvas, TileStyle style) {
       cairo_fill(cr);
       break;
     case TileStyle::Rounded:
-      SilhouettePath(cr, style, -2, 2);
-      cairo_set_source_rgba(cr, 1, 1, 1, 0.8);
+      SilhouettePath(cr, style, -kShadow, kShadow);
+      cairo_set_source_rgba(cr, 1, 1, 1, 0.75);
       cairo_fill(cr);
-      Blur(canvas, 1);
+      Blur(canvas, 2);
       break;
     case TileStyle::Bevelled:
       for (int step = kShadow; step > 0; --step) {
@@ -181,6 +182,18 @@ TileState StateOfFrame(int frame) {
   return kStates[frame];
 }
 
+void DrawPrintedFrame(cairo_t* cr, const TileTheme& theme) {
+  cairo_new_path(cr);
+  cairo_rectangle(cr, 2, 2, kFaceW - 4, kFaceH - 4);
+  SetColour(cr, theme.Seam, 0.85);
+  cairo_set_line_width(cr, 1);
+  cairo_stroke(cr);
+  cairo_rectangle(cr, 3.75, 3.75, kFaceW - 7.5, kFaceH - 7.5);
+  SetColour(cr, theme.Seam, 0.5);
+  cairo_set_line_width(cr, 0.5);
+  cairo_stroke(cr);
+}
+
 void DrawPlate(cairo_t* cr, const TileTheme& theme, TileState state, bool freeMark) {
   Rgb light = theme.FaceLight, dark = theme.FaceDark;
   const Rgb* tint = TintOf(theme, state);
@@ -192,11 +205,24 @@ void DrawPlate(cairo_t* cr, const TileTheme& theme, TileState state, bool freeMa
   SetLinearGradient(cr, 0, 0, light, kFaceW * 0.7, kFaceH, dark);
   cairo_rectangle(cr, 0, 0, kFaceW, kFaceH);
   cairo_fill(cr);
+  if (theme.PrintedFrame) DrawPrintedFrame(cr, theme);
   if (tint) DrawStateMark(cr, state, *tint);
   if (freeMark) {
-    RoundedRect(cr, 5, 5, kFaceW - 10, kFaceH - 10, 3);
+    // A folded-down top right corner: no face looks like it (a frame would pass for the white
+    // dragon, a ring for a pip).
+    constexpr double kFold = 20;
+    cairo_new_path(cr);
+    cairo_move_to(cr, kFaceW - kFold, 0);
+    cairo_line_to(cr, kFaceW, 0);
+    cairo_line_to(cr, kFaceW, kFold);
+    cairo_close_path(cr);
     SetColour(cr, theme.Gold, 0.9);
-    cairo_set_line_width(cr, 2);
+    cairo_fill(cr);
+  } else if (!tint) {
+    // Every hidden tile framed, so that the plates of a stack stand apart layer by layer.
+    cairo_rectangle(cr, 1.5, 1.5, kFaceW - 3, kFaceH - 3);
+    SetColour(cr, theme.Seam, 0.55);
+    cairo_set_line_width(cr, 1.5);
     cairo_stroke(cr);
   }
   DrawEdges(cr, theme);

@@ -49,16 +49,15 @@ void Stroke(cairo_t* cr, const Rgb& c, double width) {
   cairo_stroke(cr);
 }
 
-bool HasIndex(const TileTheme& theme, int face) {
-  const bool honour = face >= 28;
-  const bool dragon = face >= 32 && face <= 34;
-  return theme.Mode == SymbolMode::Traditional ? honour && !dragon : !dragon;
-}
+// The honours carry a corner index in every set, the dragons one sign for the whole family.
+bool HasIndex(const TileTheme& theme, int face) { return theme.Mode != SymbolMode::Traditional || face >= 28; }
 
-// Faces with a corner index draw their art smaller and lower, clear of the index.
-void MakeRoomForIndex(cairo_t* cr) {
-  cairo_translate(cr, kCentreX, 30.5);
-  cairo_scale(cr, 0.8, 0.8);
+// Faces with a corner index draw their art smaller and lower, clear of the index; the heavy
+// index of the bold sets needs more room.
+void MakeRoomForIndex(cairo_t* cr, const TileTheme& theme) {
+  const bool bold = theme.Mode == SymbolMode::Bold;
+  cairo_translate(cr, kCentreX + (bold ? 2 : 0), bold ? 31.5 : 30.5);
+  cairo_scale(cr, bold ? 0.74 : 0.8, bold ? 0.74 : 0.8);
   cairo_translate(cr, -kCentreX, -kCentreY);
 }
 
@@ -164,12 +163,15 @@ void Stick(cairo_t* cr, const TileTheme& theme, double x, double y, double lengt
     cairo_save(cr);
     RoundedRect(cr, -w / 2, top, w, length, w / 2.2);
     cairo_clip(cr);
-    for (double s = top - w; s < -top; s += 3.2) {
+    for (double s = top - w; s < -top; s += 4.2) {
       cairo_move_to(cr, -w, s);
       cairo_line_to(cr, w, s + w * 1.2);
     }
-    Stroke(cr, theme.FaceLight, 0.9);
+    Stroke(cr, theme.FaceLight, 0.8);
     cairo_restore(cr);
+    // An ink outline keeps the stick's shape where its green turns grey to the eye.
+    RoundedRect(cr, -w / 2, top, w, length, w / 2.2);
+    Stroke(cr, theme.Ink, 0.7);
   }
   // Nodes at the ends and the middle.
   const Rgb node = theme.Mode == SymbolMode::Bold ? theme.FaceLight : Shade(c, -0.5);
@@ -286,7 +288,15 @@ void DrawCharacter(cairo_t* cr, int n, const TileTheme& theme) {
     RoundedRect(cr, 6.5, 4.5, 27, 43, 2.5);
     Stroke(cr, theme.Ink, 1.6);
   }
-  Glyph(cr, kNumerals[n], Cjk(theme, 17), kCentreX, 15, bold ? theme.Ink : theme.Blue);
+  const Rgb numeral = bold ? theme.Ink : theme.Blue;
+  Glyph(cr, kNumerals[n], Cjk(theme, 17), kCentreX, 15, numeral);
+  // One to three are bare horizontal strokes: traced once more, so that they read as firmly as
+  // the busier numerals.
+  if (n <= 3) {
+    cairo_new_path(cr);
+    TextPathCentred(cr, kNumerals[n], Cjk(theme, 17), kCentreX, 15);
+    Stroke(cr, numeral, 1.1);
+  }
   Glyph(cr, "萬", Cjk(theme, 21), kCentreX, 36.5, bold ? theme.Ink : theme.Red);
 }
 
@@ -301,6 +311,11 @@ void DrawDragon(cairo_t* cr, int n, const TileTheme& theme) {
     Glyph(cr, "中", Cjk(theme, 33), kCentreX, kCentreY, bold ? theme.Ink : theme.Red);
   } else if (n == 1) {
     Glyph(cr, "發", Cjk(theme, 30), kCentreX, kCentreY, bold ? theme.Ink : theme.Green);
+    if (theme.Mode == SymbolMode::ClearSuits) {  // an ink edge, for eyes that see its green as grey
+      cairo_new_path(cr);
+      TextPathCentred(cr, "發", Cjk(theme, 30), kCentreX, kCentreY);
+      Stroke(cr, theme.Ink, 0.5);
+    }
   } else {
     // The white dragon: an empty frame with a double border.
     const Rgb c = bold ? theme.Ink : theme.Blue;
@@ -495,29 +510,35 @@ constexpr Motif kSeasons[] = {Sprout, Sun, MapleLeaf, Snowflake};
 
 // ---- Corner index and suit markers ----
 
+bool IsDragon(int face) { return face >= 32 && face <= 34; }
+
 std::string IndexText(int face) {
   static const char* const kWindLetters[] = {"E", "S", "W", "N"};
   if (face <= 27) return std::to_string((face - 1) % 9 + 1);
   if (face <= 31) return kWindLetters[face - 28];
+  if (IsDragon(face)) return "龍";
   return std::to_string((face - 35) % 4 + 1);
 }
 
 Rgb IndexColour(int face, const TileTheme& theme) {
-  if (theme.Mode == SymbolMode::Bold) return theme.Ink;
-  if (face >= 39) return theme.Blue;
-  if (face >= 28) return theme.Red;
+  if (face >= 39) return theme.SeasonInk;
+  if (face >= 35) return theme.FlowerInk;
+  if (IsDragon(face)) return theme.DragonInk;
+  if (face >= 28 && theme.Mode != SymbolMode::Bold) return theme.Red;
   return theme.Ink;
 }
 
 void DrawIndex(cairo_t* cr, int face, const TileTheme& theme) {
-  const double size = theme.Mode == SymbolMode::Bold ? 13 : 10.5;
+  const bool bold = theme.Mode == SymbolMode::Bold;
   SetColour(cr, IndexColour(face, theme));
-  ShowTextCentred(cr, IndexText(face), {"DejaVu Sans", size, true}, 8, 8.5);
+  if (IsDragon(face)) {
+    ShowTextCentred(cr, IndexText(face), Cjk(theme, bold ? 12 : 11), 8.5, 8.5);
+    return;
+  }
+  ShowTextCentred(cr, IndexText(face), {"DejaVu Sans", bold ? 12 : 10.5, true}, bold ? 7 : 8, bold ? 7.5 : 8.5);
 }
 
-// Each kind of face has its own marker shape in the top right corner.
-void DrawMarker(cairo_t* cr, int face, const TileTheme& theme) {
-  const double x = 32, y = 8.5;
+void DrawMarkerShape(cairo_t* cr, int face, const TileTheme& theme, double x, double y) {
   const int kind = face <= 27 ? (face - 1) / 9 : face <= 31 ? 3 : face <= 34 ? 4 : face <= 38 ? 5 : 6;
   cairo_new_path(cr);
   switch (kind) {
@@ -563,6 +584,19 @@ void DrawMarker(cairo_t* cr, int face, const TileTheme& theme) {
   Fill(cr, theme.Ink);
 }
 
+// Each kind of face has its own marker shape in the top right corner, large enough to tell
+// at the game's size.
+void DrawMarker(cairo_t* cr, int face, const TileTheme& theme) {
+  constexpr double kScale = 1.3;
+  const double x = 32, y = 8.5;
+  cairo_save(cr);
+  cairo_translate(cr, x, y);
+  cairo_scale(cr, kScale, kScale);
+  cairo_translate(cr, -x, -y);
+  DrawMarkerShape(cr, face, theme, x, y);
+  cairo_restore(cr);
+}
+
 void DrawArt(cairo_t* cr, int face, const TileTheme& theme) {
   const int number = (face - 1) % 9 + 1;
   if (face <= 9) return DrawDots(cr, number, theme);
@@ -577,7 +611,7 @@ void DrawArt(cairo_t* cr, int face, const TileTheme& theme) {
 }  // namespace
 
 void RequireCjkFonts() {
-  const std::string sample = "一二三四五六七八九萬東南西北中發";
+  const std::string sample = "一二三四五六七八九萬東南西北中發龍";
   if (!FontHasText(kCjkSerif, sample) || !FontHasText(kCjkSans, sample))
     throw std::runtime_error("the CJK fonts are missing: run scripts/install-deps.sh (fonts-noto-cjk)");
 }
@@ -587,7 +621,7 @@ void DrawSymbol(cairo_t* cr, int face, const TileTheme& theme) {
   cairo_save(cr);
   if (HasIndex(theme, face)) DrawIndex(cr, face, theme);
   if (theme.Mode == SymbolMode::ClearSuits) DrawMarker(cr, face, theme);
-  if (HasIndex(theme, face) || theme.Mode == SymbolMode::ClearSuits) MakeRoomForIndex(cr);
+  if (HasIndex(theme, face) || theme.Mode == SymbolMode::ClearSuits) MakeRoomForIndex(cr, theme);
   DrawArt(cr, face, theme);
   cairo_restore(cr);
 }

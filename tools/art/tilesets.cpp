@@ -52,6 +52,7 @@ TileTheme MahJongg() {
   SetStateColours(t);
   t.Red = Hex(0xc2262e), t.Green = Hex(0x1d7a3c), t.Blue = Hex(0x1f4f9c), t.Ink = Hex(0x1d1d2b);
   t.Gold = Hex(0xd9a521), t.Petal = Hex(0xe5638a);
+  t.DragonInk = Hex(0x946800), t.FlowerInk = Hex(0xc2262e), t.SeasonInk = Hex(0x1f4f9c);
   t.Seed = 11;
   return t;
 }
@@ -66,6 +67,7 @@ TileTheme Jade() {
   SetStateColours(t);
   t.Red = Hex(0xa3122a), t.Green = Hex(0x064b2a), t.Blue = Hex(0x173d86), t.Ink = Hex(0x0f2a1e);
   t.Gold = Hex(0xb8860b), t.Petal = Hex(0xc4306a);
+  t.DragonInk = Hex(0x8a5a00), t.FlowerInk = Hex(0xa3122a), t.SeasonInk = Hex(0x173d86);
   t.Seed = 23;
   return t;
 }
@@ -83,20 +85,25 @@ TileTheme Midnight() {
   t.Red = Hex(0xff5f7a), t.Green = Hex(0x5dffa8), t.Blue = Hex(0x56d8ff), t.Ink = Hex(0xe8ecff);
   t.Gold = Hex(0xffd25a), t.Petal = Hex(0xff8fd0);
   t.Glow = true, t.Dim = 0.5, t.Grain = 0.03;
+  t.DragonInk = Hex(0xffd25a), t.FlowerInk = Hex(0xff5f7a), t.SeasonInk = Hex(0x56d8ff);
   t.Seed = 37;
   return t;
 }
 
+// An old printed card: aged paper in a ruled double border, the symbols in iron-gall ink,
+// vermilion and indigo, on dark leather walls.
 TileTheme Parchment() {
   TileTheme t;
   t.Name = "Parchment";
-  t.FaceLight = Hex(0xf3e3bd), t.FaceDark = Hex(0xd8bf8a);
-  t.Highlight = Hex(0xfff6dc), t.Seam = Hex(0x7d5f33), t.Outline = Hex(0x2b1c0c);
-  t.Grain = 0.08;
-  t.Wall = Walls(0xb98c57, 0x6b4424);
+  t.FaceLight = Hex(0xf0dcab), t.FaceDark = Hex(0xc9a56c);
+  t.Highlight = Hex(0xfbeccb), t.Seam = Hex(0x6b4a22), t.Outline = Hex(0x24160a);
+  t.Grain = 0.1;
+  t.Wall = Walls(0x8c5a2e, 0x3e2412);
   SetStateColours(t);
-  t.Red = Hex(0xa8321e), t.Green = Hex(0x4d6b22), t.Blue = Hex(0x2d4a73), t.Ink = Hex(0x3a2714);
-  t.Gold = Hex(0xb07a1e), t.Petal = Hex(0xc0506a);
+  t.Red = Hex(0xb1361a), t.Green = Hex(0x3d5522), t.Blue = Hex(0x27385e), t.Ink = Hex(0x2a1a0c);
+  t.Gold = Hex(0x8a5a14), t.Petal = Hex(0xb1361a);
+  t.DragonInk = Hex(0x8a5a14), t.FlowerInk = Hex(0xb1361a), t.SeasonInk = Hex(0x27385e);
+  t.PrintedFrame = true, t.OutlineWidth = 1.25;
   t.Seed = 41;
   return t;
 }
@@ -111,6 +118,7 @@ TileTheme Porcelain() {
   SetStateColours(t);
   t.Red = Hex(0x2a57b8), t.Green = Hex(0x17337a), t.Blue = Hex(0x1f4aa8), t.Ink = Hex(0x0f235c);
   t.Gold = Hex(0x4f7fd6), t.Petal = Hex(0x3f6fd0);
+  t.DragonInk = Hex(0x8a6a12), t.FlowerInk = Hex(0xa33a2a), t.SeasonInk = Hex(0x1f4aa8);
   t.Seed = 53;
   return t;
 }
@@ -129,6 +137,7 @@ TileTheme HighContrast() {
   t.Red = Hex(0x000000), t.Green = Hex(0x000000), t.Blue = Hex(0x000000), t.Ink = Hex(0x000000);
   t.Gold = Hex(0x000000), t.Petal = Hex(0x000000);
   t.Mode = SymbolMode::Bold, t.OutlineWidth = 2, t.Dim = 0.55;
+  t.DragonInk = Hex(0x000000), t.FlowerInk = Hex(0xb00000), t.SeasonInk = Hex(0x0033b3);
   t.Seed = 61;
   return t;
 }
@@ -142,9 +151,10 @@ TileTheme ClearSuits() {
   t.Grain = 0.02;
   t.Wall = Walls(0xdcd3bd, 0x3b5c8c);
   SetStateColours(t);
-  t.Red = Hex(0xc24400), t.Green = Hex(0x00795a), t.Blue = Hex(0x005a9c), t.Ink = Hex(0x14141c);
+  t.Red = Hex(0xc24400), t.Green = Hex(0x005c44), t.Blue = Hex(0x005a9c), t.Ink = Hex(0x14141c);
   t.Gold = Hex(0xd69000), t.Petal = Hex(0xb8437a);
   t.Mode = SymbolMode::ClearSuits, t.OutlineWidth = 1.5;
+  t.DragonInk = Hex(0x14141c), t.FlowerInk = Hex(0xb8437a), t.SeasonInk = Hex(0x005a9c);
   t.Seed = 71;
   return t;
 }

@@ -194,6 +194,13 @@ void AddReverb(TStereo& sound, const TReverbSettings& settings) {
   }
 }
 
+void LowPass(TStereo& sound, double corner, int stages) {
+  for (int stage = 0; stage < stages; ++stage) {
+    Filter(sound.L, TBiquad::LowPass(corner));
+    Filter(sound.R, TBiquad::LowPass(corner));
+  }
+}
+
 void WrapInto(TStereo& sound, std::size_t length) {
   for (std::size_t i = length; i < sound.Size(); ++i) {
     sound.L[i % length] += sound.L[i];
@@ -232,6 +239,12 @@ void Reverse(TStereo& sound) {
   std::reverse(sound.R.begin(), sound.R.end());
 }
 
+void RotateLoop(TStereo& sound, std::size_t frame) {
+  if (frame >= sound.Size()) return;
+  std::rotate(sound.L.begin(), sound.L.begin() + static_cast<std::ptrdiff_t>(frame), sound.L.end());
+  std::rotate(sound.R.begin(), sound.R.begin() + static_cast<std::ptrdiff_t>(frame), sound.R.end());
+}
+
 float Peak(const TStereo& sound) {
   float peak = 0;
   for (std::size_t i = 0; i < sound.Size(); ++i) peak = std::max({peak, std::abs(sound.L[i]), std::abs(sound.R[i])});
@@ -242,6 +255,16 @@ double Rms(const TStereo& sound) {
   double sum = 0;
   for (std::size_t i = 0; i < sound.Size(); ++i) sum += double(sound.L[i]) * sound.L[i] + double(sound.R[i]) * sound.R[i];
   return sound.Size() == 0 ? 0 : std::sqrt(sum / (2.0 * static_cast<double>(sound.Size())));
+}
+
+double LoopWindowRms(const TStereo& sound, std::size_t first, std::size_t frames) {
+  if (sound.Size() == 0 || frames == 0) return 0;
+  double sum = 0;
+  for (std::size_t k = 0; k < frames; ++k) {
+    const std::size_t i = (first + k) % sound.Size();
+    sum += double(sound.L[i]) * sound.L[i] + double(sound.R[i]) * sound.R[i];
+  }
+  return std::sqrt(sum / (2.0 * static_cast<double>(frames)));
 }
 
 double LoudestWindowRms(const TStereo& sound) {

@@ -61,6 +61,8 @@ class TBiquad {
 };
 
 void Filter(std::vector<float>& signal, TBiquad filter);
+// Both channels through `stages` low-pass stages at `corner`, each falling by 12 dB an octave.
+void LowPass(TStereo& sound, double corner, int stages);
 
 struct TReverbSettings {
   double Feedback;  // 0.7 (small room) to 0.95 (hall)
@@ -78,9 +80,13 @@ void WrapInto(TStereo& sound, std::size_t length);
 void FadeIn(TStereo& sound, double seconds);
 void FadeOut(TStereo& sound, double seconds);
 void Reverse(TStereo& sound);
+// Turns a loop so that it starts at `frame`.
+void RotateLoop(TStereo& sound, std::size_t frame);
 
 float Peak(const TStereo& sound);
 double Rms(const TStereo& sound);
+// The RMS of `frames` frames from `first` of a loop, read across its end onto its start.
+double LoopWindowRms(const TStereo& sound, std::size_t first, std::size_t frames);
 // The loudest 100 ms: the RMS of the window (both channels) where it is largest.
 double LoudestWindowRms(const TStereo& sound);
 

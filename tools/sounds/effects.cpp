@@ -12,8 +12,7 @@
 namespace {
 
 constexpr double kLead = 0.004;  // silence before the first sound: no file starts on a step
-constexpr double kLevel = 0.1;   // the loudest 100 ms at -20 dBFS
-constexpr double kCeiling = 0.84;
+constexpr double kPartnerDelay = 0.0018;
 
 // Two tiles touching: the struck tile, its partner a little higher, and a small rebound.
 struct TTileMaterial {
@@ -37,9 +36,9 @@ const TTileMaterial kBone = {{{{2350, 1.0, 0.016},
                                {5280, 0.45, 0.007},
                                {7050, 0.25, 0.005},
                                {9400, 0.12, 0.003},
-                               {820, 0.55, 0.022},
-                               {1370, 0.4, 0.014}},
-                              0.0002, 0.6, 0.0015, 2500},
+                               {820, 0.7, 0.035},
+                               {1370, 0.5, 0.022}},
+                              0.0007, 0.4, 0.0015, 2500},
                              1.09, 0.009, 0.22};
 
 // Polished stone: lower, longer-ringing modes, a gritty contact and a quicker rebound.
@@ -48,8 +47,8 @@ const TTileMaterial kStone = {{{{1830, 1.0, 0.03},
                                 {4370, 0.5, 0.016},
                                 {6180, 0.3, 0.01},
                                 {8350, 0.15, 0.006},
-                                {560, 0.35, 0.018}},
-                               0.00012, 0.9, 0.0025, 1500},
+                                {560, 0.5, 0.03}},
+                               0.0005, 0.6, 0.0025, 1500},
                               1.13, 0.006, 0.3};
 
 const TStrikeSound kSoftKnock = {{{1480, 1.0, 0.006}, {2620, 0.45, 0.004}, {4050, 0.18, 0.0025}, {640, 0.5, 0.01}},
@@ -82,7 +81,8 @@ void AddClack(TStereo& out, const TTileMaterial& tile, double time, double tunin
               TNoise& noise) {
   const std::vector<float> struck = StruckBody(tile.Body, tuning, 0.15, noise);
   out.Mix(struck, At(time), gain, pan);
-  out.Mix(StruckBody(tile.Body, tuning * tile.Partner, 0.15, noise), At(time), 0.8 * gain, pan);
+  // The partner answers a moment later: two touches, not one louder one.
+  out.Mix(StruckBody(tile.Body, tuning * tile.Partner, 0.15, noise), At(time + kPartnerDelay), 0.8 * gain, pan);
   out.Mix(struck, At(time + tile.Bounce), tile.BounceLevel * gain, pan);
 }
 
@@ -256,26 +256,44 @@ TStereo Hint(const TSoundStyle& style, TNoise& noise) {
   return out;
 }
 
-// Two low, muffled pulses, the second a little lower: "not like that".
-TStereo Error(const TSoundStyle&, TNoise&) {
-  TStereo out(Frames(0.32));
-  out.Mix(Buzz(150, 0.09, 900), At(0), 1.0, 0);
-  out.Mix(Buzz(140, 0.11, 800), At(0.13), 1.0, 0);
-  Finish(out, kSmallRoom, 0.03);
+// Two soft, round notes falling by a third, as one hums "uh-uh": not like that.
+TStereo Error(const TSoundStyle& style, TNoise&) {
+  TStereo out(Frames(0.4));
+  out.Mix(Bass(NoteFrequency(style.Tonic - 10), 0.13), At(0), 1.0, 0);
+  out.Mix(Bass(NoteFrequency(style.Tonic - 14), 0.18), At(0.14), 0.9, 0);
+  Finish(out, kSmallRoom, 0.05);
   return out;
 }
 
 using TRecipe = TStereo (*)(const TSoundStyle&, TNoise&);
 
+// How loud an effect is played, by how often the player hears it: what sounds on every click is
+// soft and dark, the rewards stand out. Levels are of the loudest 100 ms; a peak above the ceiling
+// lowers the whole effect.
+struct TLoudness {
+  double Level, Ceiling;  // linear
+  double Corner;          // Hz of the darkening low-pass, 0 for none
+};
+
+constexpr TLoudness kEveryClick = {0.025, 0.16, 5500};  // -32 dBFS, peaks at most -16 dBFS
+constexpr TLoudness kRefusal = {0.01, 0.05, 3000};     // -40 dBFS: below the clack it answers
+constexpr TLoudness kNow = {0.06, 0.3, 7000};          // -24.4 dBFS: undo, reshuffle, warnings
+constexpr TLoudness kReward = {0.14, 0.6, 0};          // -17 dBFS
+
 struct TEffectRecipe {
   std::string_view Suffix;
   TRecipe Render;
+  const TLoudness& Loudness;
+  int Takes;  // variations of the sound; the first is the file the game always finds
 };
 
-constexpr TEffectRecipe kRecipes[] = {
-    {"Button", Button}, {"Clack", Clack},   {"Move", Move},     {"Reshuffl", Reshuffle}, {"Clock", Clock},
-    {"Lost", Lost},     {"Solved", Solved}, {"NewHi", NewRecord}, {"Speed", Speed},    {"SSpeed", SuperSpeed},
-    {"TBack", TakeBack}, {"Hint", Hint},    {"Error", Error}};
+constexpr TEffectRecipe kRecipes[] = {{"Button", Button, kEveryClick, 1},  {"Clack", Clack, kEveryClick, 4},
+                                      {"Move", Move, kEveryClick, 3},      {"Reshuffl", Reshuffle, kNow, 1},
+                                      {"Clock", Clock, kNow, 1},           {"Lost", Lost, kNow, 1},
+                                      {"Solved", Solved, kReward, 1},      {"NewHi", NewRecord, kReward, 1},
+                                      {"Speed", Speed, kNow, 1},           {"SSpeed", SuperSpeed, kNow, 1},
+                                      {"TBack", TakeBack, kNow, 1},        {"Hint", Hint, kReward, 1},
+                                      {"Error", Error, kRefusal, 1}};
 
 struct TEffectSet {
   std::string_view Name;
@@ -289,9 +307,9 @@ std::vector<std::string_view> AllSuffixes() {
   return suffixes;
 }
 
-TRecipe RecipeOf(std::string_view suffix) {
+const TEffectRecipe& RecipeOf(std::string_view suffix) {
   for (const TEffectRecipe& recipe : kRecipes)
-    if (recipe.Suffix == suffix) return recipe.Render;
+    if (recipe.Suffix == suffix) return recipe;
   throw std::logic_error("no recipe for the effect " + std::string(suffix));
 }
 
@@ -300,6 +318,33 @@ std::uint64_t SeedOf(std::string_view name) {
   std::uint64_t hash = 0xCBF29CE484222325ull;
   for (char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001B3ull;
   return hash;
+}
+
+// A second take is the same recipe struck a little differently: another tuning of the tiles,
+// another partner and rebound.
+TSoundStyle Take(const TSoundStyle& style, int take, TNoise& noise) {
+  TSoundStyle varied = style;
+  if (take == 1) return varied;
+  const double tuning = noise.Uniform(0.93, 1.07);
+  for (TMode& mode : varied.Tile.Body.Modes) mode.Frequency *= tuning;
+  varied.Tile.Partner *= noise.Uniform(0.97, 1.03);
+  varied.Tile.Bounce *= noise.Uniform(0.8, 1.25);
+  varied.Tile.BounceLevel *= noise.Uniform(0.8, 1.1);
+  return varied;
+}
+
+TStereo RenderTake(const TEffectRecipe& recipe, const TSoundStyle& style, int take, const std::string& name) {
+  TNoise noise(SeedOf(name));
+  TStereo sound = recipe.Render(Take(style, take, noise), noise);
+  // Three stages: nothing of a click is left to hear an octave above the corner.
+  if (recipe.Loudness.Corner > 0) LowPass(sound, recipe.Loudness.Corner, 3);
+  ScaleToLevel(sound, LoudestWindowRms(sound), recipe.Loudness.Level, recipe.Loudness.Ceiling);
+  return sound;
+}
+
+// The first take is the described file; the others add their number to its name.
+std::string TakeFileName(std::string_view setAndSuffix, int take) {
+  return std::string(setAndSuffix) + (take == 1 ? "" : std::to_string(take));
 }
 
 }  // namespace
@@ -311,11 +356,11 @@ std::vector<TEffectFile> RenderEffects() {
   std::vector<TEffectFile> files;
   for (const TEffectSet& set : sets)
     for (std::string_view suffix : set.Suffixes) {
-      const std::string name = std::string(set.Name) + "_" + std::string(suffix);
-      TNoise noise(SeedOf(name));
-      TStereo sound = RecipeOf(suffix)(set.Style, noise);
-      ScaleToLevel(sound, LoudestWindowRms(sound), kLevel, kCeiling);
-      files.push_back({name, std::move(sound)});
+      const TEffectRecipe& recipe = RecipeOf(suffix);
+      for (int take = 1; take <= recipe.Takes; ++take) {
+        const std::string name = TakeFileName(std::string(set.Name) + "_" + std::string(suffix), take);
+        files.push_back({name, RenderTake(recipe, set.Style, take, name)});
+      }
     }
   return files;
 }

@@ -8,10 +8,10 @@
 #include "tools/sounds/dsp.h"
 
 struct TEffectFile {
-  std::string Name;  // below "Sounds\", without ".Q7V": set name, "_", effect suffix
+  std::string Name;  // below "Sounds\", without ".Q7V": set name, "_", effect suffix, take number from 2
   TStereo Sound;
 };
 
-// Every effect file of every set, levels matched: the loudest 100 ms of each at -20 dBFS, peaks
-// at most -1.5 dBFS.
+// Every effect file of every set with the further takes of the tile clicks, each as loud as its
+// use asks: the effects heard on every click soft and dark, the rewards loudest.
 std::vector<TEffectFile> RenderEffects();

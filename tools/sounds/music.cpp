@@ -37,6 +37,7 @@ struct TPiece {
 
 constexpr int kBarsPerChord = 2;
 constexpr double kTail = 8.0;  // seconds rendered past the loop for ringing notes and echoes
+constexpr double kLoopEdge = 2.0;  // seconds either side of the loop point that must sound alike
 constexpr double kLevel = 0.1;
 constexpr double kCeiling = 0.75;
 
@@ -46,16 +47,16 @@ const std::vector<int> kMinorPentatonic = {0, 3, 5, 7, 10};
 const TPiece kPieces[] = {
     {"Autumn", 42000, 3, 62, kMinorPentatonic,
      {{-12, {-9, -5, -2, 2}}, {-16, {-12, -9, -5, -2}}, {-21, {-9, -5, -2, 3}}, {-14, {-10, -7, -2, 2}}},
-     3, TVoice::Pluck, 0, false, 1000, {0.86, 0.4, 0.28}, 11},
+     8, TVoice::Pluck, 0, false, 1000, {0.86, 0.4, 0.28}, 11},
     {"Bamboo Rain", 36750, 4, 67, kMajorPentatonic,
      {{-24, {-12, -8, -5, 2}}, {-27, {-12, -8, -5, -3}}, {-19, {-12, -7, -3, 2}}, {-17, {-10, -5, -3, 2}}},
-     3, TVoice::Flute, 0, true, 900, {0.87, 0.45, 0.3}, 23},
+     7, TVoice::Flute, 0, true, 900, {0.87, 0.45, 0.3}, 23},
     {"Lantern", 44100, 4, 65, kMajorPentatonic,
      {{-24, {-12, -8, -5, -3}}, {-27, {-12, -8, -5, -1}}, {-22, {-10, -7, -3, 0}}, {-17, {-12, -10, -5, -3}}},
-     2, TVoice::Bell, 12, false, 1100, {0.88, 0.35, 0.32}, 37},
+     6, TVoice::Bell, 12, false, 1100, {0.88, 0.35, 0.32}, 37},
     {"Still Water", 49000, 4, 64, kMinorPentatonic,
      {{-24, {-9, -5, -2, 2}}, {-28, {-12, -9, -5, 0}}, {-19, {-12, -7, -4, -2}}, {-17, {-10, -7, -5, -2}}},
-     2, TVoice::Flute, 0, false, 800, {0.9, 0.4, 0.36}, 41},
+     6, TVoice::Flute, 0, false, 800, {0.9, 0.4, 0.36}, 41},
 };
 
 const TPiece& PieceNamed(const std::string& name) {
@@ -159,16 +160,19 @@ class TArrangement {
         mix_(loopFrames_ + Frames(kTail)),
         noise_(piece.Seed) {}
 
+  // Two themes take turns, each played twice in a row: as composed or thinned out, then varied.
   TStereo Render() {
-    const std::vector<TMelodyNote> theme = ComposeMelody(piece_, noise_);
+    const std::vector<TMelodyNote> themes[] = {ComposeMelody(piece_, noise_), ComposeMelody(piece_, noise_)};
     for (int cycle = 0; cycle < piece_.Cycles; ++cycle) {
       AddHarmony(cycle);
-      for (const TMelodyNote& note : Variation(theme, cycle, noise_)) AddLead(cycle, note);
+      const std::vector<TMelodyNote>& theme = themes[(cycle / 2) % 2];
+      for (const TMelodyNote& note : Variation(theme, cycle / 4 * 2 + cycle % 2, noise_)) AddLead(cycle, note);
       if (cycle > 0) AddArpeggios(cycle);
     }
     if (piece_.Rain) AddRain();
     AddReverb(mix_, piece_.Reverb);
     WrapInto(mix_, loopFrames_);
+    RotateLoop(mix_, QuietestSeam());
     ScaleToLevel(mix_, Rms(mix_), kLevel, kCeiling);
     return std::move(mix_);
   }
@@ -183,6 +187,25 @@ class TArrangement {
   }
 
   double Frequency(int step) const { return NoteFrequency(piece_.Tonic + step); }
+
+  // The bar start where the music is as loud just before as just after, so that the restart of
+  // the loop is not heard as a fade and an attack.
+  std::size_t QuietestSeam() const {
+    const std::size_t bar = static_cast<std::size_t>(piece_.BeatsPerBar) * static_cast<std::size_t>(piece_.BeatFrames);
+    const std::size_t edge = Frames(kLoopEdge);
+    std::size_t best = 0;
+    double smallest = 1e9;
+    for (std::size_t at = 0; at < loopFrames_; at += bar) {
+      const double before = LoopWindowRms(mix_, at + loopFrames_ - edge, edge);
+      const double after = LoopWindowRms(mix_, at, edge);
+      const double step = std::abs(std::log(std::max(before, 1e-9) / std::max(after, 1e-9)));
+      if (step < smallest) {
+        smallest = step;
+        best = at;
+      }
+    }
+    return best;
+  }
 
   // Pads cross-fade from chord to chord; the bass and a bell mark each change.
   void AddHarmony(int cycle) {
@@ -233,18 +256,24 @@ class TArrangement {
     }
   }
 
-  // Rain made of many tiny drops, and now and then a drop on a bamboo tube tuned to the scale.
+  // Showers of soft drops that come and go (never a steady hiss), and now and then a drop on a
+  // bamboo tube tuned to the scale.
   void AddRain() {
-    const TStrikeSound drop = {{{4000, 1.0, 0.002}}, 0.0003, 1.5, 0.0015, 2500};
+    constexpr int kShowers = 4;  // a whole number per loop, so the rain flows across the loop point
+    const TStrikeSound drop = {{{2400, 1.0, 0.003}}, 0.0006, 0.5, 0.0015, 1200};
     const TStrikeSound tube = {{{1.0, 1.0, 0.08}, {2.76, 0.3, 0.03}, {5.4, 0.1, 0.012}}, 0.001, 0.2, 0.002, 1500};
     const double seconds = static_cast<double>(loopFrames_) / kSampleRate;
+    TStereo rain(mix_.Size());
     // One draw per statement: the order of a call's arguments differs between compilers.
-    for (double t = noise_.Uniform(0, 0.01); t < seconds; t += noise_.Uniform(0, 0.01)) {
-      const double tuning = noise_.Uniform(0.5, 1.6);
-      const double gain = 0.04 * noise_.Uniform(0.2, 1);
+    for (double t = noise_.Uniform(0, 0.03); t < seconds; t += noise_.Uniform(0, 0.03)) {
+      const double shower = 0.5 - 0.5 * std::cos(2 * kPi * kShowers * t / seconds);
+      const double tuning = noise_.Uniform(0.5, 1.5);
+      const double gain = 0.05 * shower * shower * noise_.Uniform(0.2, 1);
       const double pan = noise_.Uniform(-0.9, 0.9);
-      mix_.Mix(StruckBody(drop, tuning, 0.02, noise_), Frames(t), gain, pan);
+      rain.Mix(StruckBody(drop, tuning, 0.02, noise_), Frames(t), gain, pan);
     }
+    LowPass(rain, 4500, 2);
+    mix_.Mix(rain, 0, 1.0);
     for (double t = noise_.Uniform(0.5, 2); t < seconds; t += noise_.Uniform(1.0, 3.5)) {
       const int degree = 5 + noise_.Below(5);
       const double pan = noise_.Uniform(-0.7, 0.7);

@@ -175,15 +175,6 @@ std::vector<float> Bass(double frequency, double length) {
   return out;
 }
 
-std::vector<float> Buzz(double frequency, double length, double cutoff) {
-  std::vector<float> out(Frames(length));
-  const auto envelope = [&](double t) { return Swell(t, 0.006, 0.03, length); };
-  for (int harmonic = 1; harmonic * frequency < 4 * cutoff; harmonic += 2)
-    AddSine(out, frequency * harmonic, 1.0 / harmonic, 0, envelope);
-  Filter(out, TBiquad::LowPass(cutoff, 0.9));
-  return out;
-}
-
 std::vector<float> Swish(double from, double to, double length, TNoise& noise) {
   constexpr std::size_t kRetuneEvery = 16;
   std::vector<float> out(Frames(length));

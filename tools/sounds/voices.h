@@ -32,7 +32,5 @@ std::vector<float> Flute(double frequency, double length, TNoise& noise);
 // Three detuned band-limited saws under a low-pass at `cutoff`, swelling in and out.
 std::vector<float> Pad(double frequency, double length, double cutoff, TNoise& noise);
 std::vector<float> Bass(double frequency, double length);
-// A reedy tone of odd harmonics behind a low-pass: short refusals and warnings.
-std::vector<float> Buzz(double frequency, double length, double cutoff);
 // Band-passed noise whose centre glides from `from` to `to` Hz, swelling in and out.
 std::vector<float> Swish(double from, double to, double length, TNoise& noise);

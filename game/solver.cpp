@@ -1,0 +1,676 @@
+// The solver's search: depth first over the pairs that can be taken, with forced moves (a match
+// class whose remaining tiles are all free is taken whole), one representative among free tiles
+// that block nothing, a dead-end test on tiles that can never be free together with any partner,
+// and a transposition table over the set of removed tiles. Nothing is allocated per position.
+#include "game/solver.h"
+
+#include <algorithm>
+#include <bit>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+constexpr int kWords = (kMaxTiles + 63) / 64;
+constexpr int kMaxGroups = 40;
+constexpr int kMaxDependents = 8;  // four tiles under a tile, two beside each long side
+
+struct TBits {
+  std::array<std::uint64_t, kWords> W{};
+  void Set(int i) { W[static_cast<std::size_t>(i >> 6)] |= 1ULL << (i & 63); }
+  void Reset(int i) { W[static_cast<std::size_t>(i >> 6)] &= ~(1ULL << (i & 63)); }
+  bool Test(int i) const { return (W[static_cast<std::size_t>(i >> 6)] >> (i & 63)) & 1U; }
+  TBits& operator|=(const TBits& o) {
+    for (int w = 0; w < kWords; ++w) W[w] |= o.W[w];
+    return *this;
+  }
+};
+
+// Calls `visit(i)` for every i set in both a and b, but not in `except`.
+template <typename Visit>
+void ForEachCommon(const TBits& a, const TBits& b, const TBits& except, Visit visit) {
+  for (int w = 0; w < kWords; ++w) {
+    for (std::uint64_t bits = a.W[w] & b.W[w] & ~except.W[w]; bits != 0; bits &= bits - 1)
+      visit(w * 64 + std::countr_zero(bits));
+  }
+}
+
+bool AnyCommon(const TBits& a, const TBits& b, const TBits& except) {
+  for (int w = 0; w < kWords; ++w)
+    if ((a.W[w] & b.W[w] & ~except.W[w]) != 0) return true;
+  return false;
+}
+
+// The tiles around one tile that the free-tile rule looks at, as tile indices.
+struct TLinks {
+  std::array<std::int16_t, 4> Above{};
+  std::array<std::int16_t, 2> Left{}, Right{};
+  std::array<std::int16_t, 4> Below{};                     // tiles that this tile lies on
+  std::array<std::int16_t, kMaxDependents> Dependents{};  // tiles whose links name this tile
+  std::uint8_t AboveCount = 0, LeftCount = 0, RightCount = 0, BelowCount = 0, DependentCount = 0;
+};
+
+std::uint64_t SplitMix(std::uint64_t& state) {
+  std::uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+  return z ^ (z >> 31);
+}
+
+constexpr int kTieRange = 1 << 12;
+// Restarts: the n-th search may visit kRestartUnit times the n-th term of the Luby sequence.
+constexpr std::uint64_t kRestartUnit = 256;
+
+std::uint64_t Luby(std::uint64_t n) {  // 1 1 2 1 1 2 4 1 1 2 ...
+  for (std::uint64_t k = 1;; ++k) {
+    const std::uint64_t size = (1ULL << k) - 1;
+    if (n == size) return 1ULL << (k - 1);
+    if (n < size) return Luby(n - (size >> 1));
+  }
+}
+
+struct TMove {
+  std::int16_t A = 0, B = 0;
+  int Score = 0;
+};
+
+}  // namespace
+
+struct TSolver::TImpl {
+  explicit TImpl(unsigned tableBits) : table(std::size_t{1} << tableBits, 0), tableMask((1ULL << tableBits) - 1) {
+    std::uint64_t seed = 0x7E55A11E;
+    for (auto& z : zobrist) z = SplitMix(seed);
+    moves.resize(4096);
+
+  }
+
+  // ---- The layout: links, precedence and weights, rebuilt when the positions change ----
+
+  std::uint16_t count = 0;
+  std::array<std::array<std::int8_t, 3>, kMaxTiles> positions{};
+  std::array<TLinks, kMaxTiles> links{};
+  std::array<TBits, kMaxTiles> ordered{};  // tiles that lie transitively above or below
+  std::array<TBits, kMaxTiles> leftReach{}, rightReach{};  // along a row, through side neighbours
+  std::array<int, kMaxTiles> weight{};
+  std::array<std::uint64_t, kMaxTiles> zobrist{};
+
+  bool SamePositions(const TSolverBoard& board) const {
+    if (board.TileCount != count) return false;
+    for (int i = 0; i < count; ++i) {
+      const auto& p = board.Tiles[static_cast<std::size_t>(i + 1)];
+      if (positions[static_cast<std::size_t>(i)] != std::array<std::int8_t, 3>{p.X, p.Y, p.Layer}) return false;
+    }
+    return true;
+  }
+
+  template <std::size_t N>
+  static void AddUnique(std::array<std::int16_t, N>& list, std::uint8_t& n, int other) {
+    for (int k = 0; k < n; ++k)
+      if (list[static_cast<std::size_t>(k)] == other) return;
+    if (n == N) throw std::invalid_argument("solver board: tiles overlap");
+    list[n++] = static_cast<std::int16_t>(other);
+  }
+
+  void BuildLayout(const TSolverBoard& board) {
+    count = board.TileCount;
+    auto grid = std::make_unique<TGrid>();
+    for (int i = 0; i < count; ++i) {
+      const auto& p = board.Tiles[static_cast<std::size_t>(i + 1)];
+      positions[static_cast<std::size_t>(i)] = {p.X, p.Y, p.Layer};
+      for (int q = 0; q < 4; ++q) grid->At(p.X + q % 2, p.Y + q / 2, p.Layer).Tile = static_cast<std::int16_t>(i + 1);
+    }
+    const auto tileAt = [&](const TCellPos& c) {
+      return c.Layer < kGridLayers ? grid->At(c.X, c.Y, c.Layer).Tile - 1 : -1;
+    };
+    for (auto& l : links) l = TLinks{};
+    for (int i = 0; i < count; ++i) {
+      const auto& p = board.Tiles[static_cast<std::size_t>(i + 1)];
+      const TFreeRuleCells cells = FreeRuleCells(p.X, p.Y, p.Layer);
+      TLinks& l = links[static_cast<std::size_t>(i)];
+      const auto collect = [&](const auto& cellList, auto& list, std::uint8_t& n) {
+        for (const TCellPos& c : cellList)
+          if (const int t = tileAt(c); t >= 0 && t != i) AddUnique(list, n, t);
+      };
+      collect(cells.Above, l.Above, l.AboveCount);
+      collect(cells.Left, l.Left, l.LeftCount);
+      collect(cells.Right, l.Right, l.RightCount);
+    }
+    for (int i = 0; i < count; ++i) {
+      const TLinks& l = links[static_cast<std::size_t>(i)];
+      const auto addDependent = [&](int blocker) {
+        TLinks& b = links[static_cast<std::size_t>(blocker)];
+        AddUnique(b.Dependents, b.DependentCount, i);
+      };
+      for (int k = 0; k < l.AboveCount; ++k) {
+        TLinks& above = links[static_cast<std::size_t>(l.Above[static_cast<std::size_t>(k)])];
+        AddUnique(above.Below, above.BelowCount, i);
+        addDependent(l.Above[static_cast<std::size_t>(k)]);
+      }
+      for (int k = 0; k < l.LeftCount; ++k) addDependent(l.Left[static_cast<std::size_t>(k)]);
+      for (int k = 0; k < l.RightCount; ++k) addDependent(l.Right[static_cast<std::size_t>(k)]);
+    }
+    BuildPrecedence(board);
+    BuildReach();
+  }
+
+  // Tiles reachable from each tile by going right (or left) from neighbour to neighbour.
+  void BuildReach() {
+    for (int i = 0; i < count; ++i) leftReach[static_cast<std::size_t>(i)] = rightReach[static_cast<std::size_t>(i)] = TBits{};
+    for (int i = 0; i < count; ++i) {
+      Walk(i, i, &TLinks::Right, &TLinks::RightCount, rightReach[static_cast<std::size_t>(i)]);
+      Walk(i, i, &TLinks::Left, &TLinks::LeftCount, leftReach[static_cast<std::size_t>(i)]);
+    }
+  }
+
+  void Walk(int from, int origin, std::array<std::int16_t, 2> TLinks::*side, std::uint8_t TLinks::*sideCount, TBits& reach) {
+    const TLinks& l = links[static_cast<std::size_t>(from)];
+    for (int k = 0; k < l.*sideCount; ++k) {
+      const int next = (l.*side)[static_cast<std::size_t>(k)];
+      if (next == origin || reach.Test(next)) continue;
+      reach.Set(next);
+      Walk(next, origin, side, sideCount, reach);
+    }
+  }
+
+  // ordered[t]: the tiles that must go before t or can only go after it, as one lies on the other.
+  void BuildPrecedence(const TSolverBoard& board) {
+    std::vector<int> byLayer(count);
+    for (int i = 0; i < count; ++i) byLayer[static_cast<std::size_t>(i)] = i;
+    const auto layerOf = [&](int i) { return board.Tiles[static_cast<std::size_t>(i + 1)].Layer; };
+    std::sort(byLayer.begin(), byLayer.end(), [&](int a, int b) { return layerOf(a) > layerOf(b); });
+    std::vector<TBits> up(count), down(count);
+    for (const int t : byLayer) {  // top layers first: what lies above is known
+      const TLinks& l = links[static_cast<std::size_t>(t)];
+      for (int k = 0; k < l.AboveCount; ++k) {
+        const int a = l.Above[static_cast<std::size_t>(k)];
+        up[static_cast<std::size_t>(t)] |= up[static_cast<std::size_t>(a)];
+        up[static_cast<std::size_t>(t)].Set(a);
+      }
+    }
+    for (auto it = byLayer.rbegin(); it != byLayer.rend(); ++it) {  // bottom layers first
+      const int t = *it;
+      const TLinks& l = links[static_cast<std::size_t>(t)];
+      for (int k = 0; k < l.AboveCount; ++k) {
+        const int a = l.Above[static_cast<std::size_t>(k)];
+        down[static_cast<std::size_t>(a)] |= down[static_cast<std::size_t>(t)];
+        down[static_cast<std::size_t>(a)].Set(t);
+      }
+    }
+    for (int i = 0; i < count; ++i) {
+      const auto s = static_cast<std::size_t>(i);
+      ordered[s] = up[s];
+      ordered[s] |= down[s];
+      int below = 0;
+      for (const std::uint64_t w : down[s].W) below += std::popcount(w);
+      weight[s] = below;
+    }
+  }
+
+  // ---- The deal and the position ----
+
+  bool sumTen = false;
+  std::array<std::int8_t, kMaxTiles> group{};
+  std::array<TBits, kMaxGroups> members{};
+  std::array<int, kMaxGroups> remaining{}, freeCount{};
+  TBits present, free;
+  int presentCount = 0;
+  std::uint64_t key = 0;
+
+  int Partner(int g) const { return sumTen ? 10 - g : g; }
+
+  bool AnyPresent(const auto& list, std::uint8_t n) const {
+    for (int k = 0; k < n; ++k)
+      if (present.Test(list[static_cast<std::size_t>(k)])) return true;
+    return false;
+  }
+
+  void RefreshFree(int t) {
+    const TLinks& l = links[static_cast<std::size_t>(t)];
+    const bool isFree = FreeByRule(AnyPresent(l.Above, l.AboveCount), !AnyPresent(l.Left, l.LeftCount),
+                                   !AnyPresent(l.Right, l.RightCount));
+    if (isFree == free.Test(t)) return;
+    const int g = group[static_cast<std::size_t>(t)];
+    if (isFree) {
+      free.Set(t);
+      ++freeCount[static_cast<std::size_t>(g)];
+    } else {
+      free.Reset(t);
+      --freeCount[static_cast<std::size_t>(g)];
+    }
+  }
+
+  void RefreshDependents(int t) {
+    const TLinks& l = links[static_cast<std::size_t>(t)];
+    for (int k = 0; k < l.DependentCount; ++k)
+      if (const int d = l.Dependents[static_cast<std::size_t>(k)]; present.Test(d)) RefreshFree(d);
+  }
+
+  std::array<std::int16_t, kMaxTiles> removed{};
+  int removedTop = 0;
+
+  void Remove(int t) {
+    const auto g = static_cast<std::size_t>(group[static_cast<std::size_t>(t)]);
+    present.Reset(t);
+    --presentCount;
+    --remaining[g];
+    key ^= zobrist[static_cast<std::size_t>(t)];
+    if (free.Test(t)) {
+      free.Reset(t);
+      --freeCount[g];
+    }
+    removed[static_cast<std::size_t>(removedTop++)] = static_cast<std::int16_t>(t);
+    RefreshDependents(t);
+  }
+
+  void UndoTo(int mark) {
+    while (removedTop > mark) {
+      const int t = removed[static_cast<std::size_t>(--removedTop)];
+      present.Set(t);
+      ++presentCount;
+      ++remaining[static_cast<std::size_t>(group[static_cast<std::size_t>(t)])];
+      key ^= zobrist[static_cast<std::size_t>(t)];
+      RefreshFree(t);
+      RefreshDependents(t);
+    }
+  }
+
+  bool Loose(int t) const {
+    const TLinks& l = links[static_cast<std::size_t>(t)];
+    for (int k = 0; k < l.DependentCount; ++k)
+      if (present.Test(l.Dependents[static_cast<std::size_t>(k)])) return false;
+    return true;
+  }
+
+  // ---- The winning sequence ----
+
+  std::array<TPair<std::uint16_t>, kMaxTiles / 2> path{};
+  int pathLength = 0;
+
+  void TakePair(int a, int b) {
+    path[static_cast<std::size_t>(pathLength++)] = {static_cast<std::uint16_t>(a + 1), static_cast<std::uint16_t>(b + 1)};
+    Remove(a);
+    Remove(b);
+  }
+
+  // ---- Forced moves and dead ends ----
+
+  // Every present tile of group g is also free: the whole class can go at once.
+  bool AllFree(int g) const {
+    return remaining[static_cast<std::size_t>(g)] == freeCount[static_cast<std::size_t>(g)];
+  }
+
+  // Takes the free tiles of g with those of its partner group, pairing them in index order.
+  void TakeClass(int g) {
+    const int p = Partner(g);
+    std::array<std::int16_t, kMaxTiles> side, other;
+    int n = 0, m = 0;
+    ForEachCommon(free, members[static_cast<std::size_t>(g)], TBits{}, [&](int t) { side[static_cast<std::size_t>(n++)] = static_cast<std::int16_t>(t); });
+    if (p == g) {
+      for (int k = 0; k + 1 < n; k += 2) TakePair(side[static_cast<std::size_t>(k)], side[static_cast<std::size_t>(k + 1)]);
+      return;
+    }
+    ForEachCommon(free, members[static_cast<std::size_t>(p)], TBits{}, [&](int t) { other[static_cast<std::size_t>(m++)] = static_cast<std::int16_t>(t); });
+    for (int k = 0; k < std::min(n, m); ++k) TakePair(side[static_cast<std::size_t>(k)], other[static_cast<std::size_t>(k)]);
+  }
+
+  // Takes every class whose remaining tiles are all free, until none is left to take.
+  void TakeForced() {
+    for (bool again = true; again;) {
+      again = false;
+      for (int g = 1; g < kMaxGroups; ++g) {
+        const int p = Partner(g);
+        if (p < g || remaining[static_cast<std::size_t>(g)] == 0) continue;
+        if (AllFree(g) && AllFree(p)) {
+          TakeClass(g);
+          again = true;
+        }
+      }
+    }
+  }
+
+  bool Apart(int a, int b) const { return !ordered[static_cast<std::size_t>(a)].Test(b); }
+
+  // Some present tile of group g can never be free at the same time as any partner; for a class
+  // of four tiles or fewer, no way of pairing them all off keeps every pair apart.
+  bool Stranded(int g) const {
+    const int p = Partner(g);
+    std::array<std::int16_t, 4> tiles{};
+    int n = 0;
+    bool stranded = false;
+    TBits self;
+    ForEachCommon(present, members[static_cast<std::size_t>(g)], TBits{}, [&](int t) {
+      if (n < 4) tiles[static_cast<std::size_t>(n)] = static_cast<std::int16_t>(t);
+      ++n;
+      if (stranded) return;
+      self.Set(t);
+      stranded = !AnyCommon(present, members[static_cast<std::size_t>(p)], Excluding(t, self));
+      self.Reset(t);
+    });
+    if (stranded || p != g || n != 4) return stranded;
+    const auto apart = [&](int x, int y) { return Apart(tiles[static_cast<std::size_t>(x)], tiles[static_cast<std::size_t>(y)]); };
+    return !(apart(0, 1) && apart(2, 3)) && !(apart(0, 2) && apart(1, 3)) && !(apart(0, 3) && apart(1, 2));
+  }
+
+  TBits Excluding(int t, const TBits& self) const {
+    TBits except = ordered[static_cast<std::size_t>(t)];
+    except |= self;
+    return except;
+  }
+
+  // The class of g can pair off only one way (one tile left on each side of the match).
+  bool SinglePairing(int g) const {
+    const int p = Partner(g), r = remaining[static_cast<std::size_t>(g)];
+    return p == g ? r == 2 : r == 1 && remaining[static_cast<std::size_t>(p)] == 1;
+  }
+
+  // ---- Cycles among pairs that can only go together ----
+  //
+  // A tile must go before the tiles it lies on. A pair that can only go together, x and y in one
+  // row with y to the right, must also go after what lies left of x and right of y, and before
+  // the tiles between them (the first of those to go would have both sides closed). A cycle of
+  // such orders through a pair means it can never go. Removing tiles only drops orders, so a new
+  // cycle can only pass through a pair that has just become one.
+
+  std::array<std::uint32_t, kMaxTiles> seen{};
+  std::uint32_t seenMark = 0;
+
+  // The other tile of t's pair when t's class can pair off only one way, else -1.
+  int MateOf(int t) const {
+    const int g = group[static_cast<std::size_t>(t)];
+    if (!SinglePairing(g)) return -1;
+    int mate = -1;
+    ForEachCommon(present, members[static_cast<std::size_t>(Partner(g))], TBits{}, [&](int m) {
+      if (m != t) mate = m;
+    });
+    return mate;
+  }
+
+  // A pair stands for itself by its lower tile.
+  int UnitOf(int t) const {
+    const int m = MateOf(t);
+    return m >= 0 ? std::min(t, m) : t;
+  }
+
+  bool Step(int to, int target) {
+    if (to == target) return true;
+    return seen[static_cast<std::size_t>(to)] != seenMark && Reaches(to, target);
+  }
+
+  // Whether the orders lead from unit u to target.
+  bool Reaches(int u, int target) {
+    seen[static_cast<std::size_t>(u)] = seenMark;
+    const int mate = MateOf(u);
+    for (const int member : {u, mate}) {
+      if (member < 0) continue;
+      const TLinks& l = links[static_cast<std::size_t>(member)];
+      for (int k = 0; k < l.BelowCount; ++k)
+        if (const int t = l.Below[static_cast<std::size_t>(k)]; present.Test(t) && Step(UnitOf(t), target)) return true;
+      // A neighbour that is the outer end of a pair in a row: that pair goes after.
+      for (int k = 0; k < l.RightCount; ++k) {
+        const int t = l.Right[static_cast<std::size_t>(k)];
+        if (!present.Test(t)) continue;
+        const int tm = MateOf(t);
+        if (tm >= 0 && rightReach[static_cast<std::size_t>(t)].Test(tm) && Step(std::min(t, tm), target)) return true;
+      }
+      for (int k = 0; k < l.LeftCount; ++k) {
+        const int t = l.Left[static_cast<std::size_t>(k)];
+        if (!present.Test(t)) continue;
+        const int tm = MateOf(t);
+        if (tm >= 0 && leftReach[static_cast<std::size_t>(t)].Test(tm) && Step(std::min(t, tm), target)) return true;
+      }
+    }
+    if (mate < 0) return false;
+    int x = u, y = mate;
+    if (rightReach[static_cast<std::size_t>(y)].Test(x)) std::swap(x, y);
+    if (!rightReach[static_cast<std::size_t>(x)].Test(y)) return false;
+    bool found = false;
+    ForEachCommon(rightReach[static_cast<std::size_t>(x)], leftReach[static_cast<std::size_t>(y)], TBits{}, [&](int m) {
+      found = found || (present.Test(m) && Step(UnitOf(m), target));
+    });
+    return found;
+  }
+
+  // Whether the pair of t (if t's class pairs off one way only) lies on a cycle of orders.
+  bool Tangled(int t) {
+    if (MateOf(t) < 0) return false;
+    ++seenMark;
+    const int u = UnitOf(t);
+    return Reaches(u, u);
+  }
+
+  // After a pair of g's class went: the class's new pair, if it has become one.
+  bool TangledClass(int g) {
+    if (!SinglePairing(g)) return false;
+    int some = -1;
+    ForEachCommon(present, members[static_cast<std::size_t>(g)], TBits{}, [&](int t) { some = t; });
+    return some >= 0 && Tangled(some);
+  }
+
+  bool AnyTangled() {
+    for (int g = 1; g < kMaxGroups; ++g)
+      if (TangledClass(g)) return true;
+    return false;
+  }
+
+  // ---- Moves ----
+
+  std::vector<TMove> moves;
+  int moveTop = 0;
+
+  void PushMove(int a, int b) {
+    if (static_cast<std::size_t>(moveTop) == moves.size()) moves.resize(moves.size() * 2);
+    // Ties, and the order among equal tiles, differ from one restart to the next.
+    const int score = (weight[static_cast<std::size_t>(a)] + weight[static_cast<std::size_t>(b)]) * kTieRange * scoreWeight +
+                      static_cast<int>(SplitMix(tieState) % kTieRange);
+    moves[static_cast<std::size_t>(moveTop++)] = {static_cast<std::int16_t>(a), static_cast<std::int16_t>(b), score};
+  }
+
+  // The free tiles of group g that are worth choosing among: those that block something, and
+  // the first one or two that block nothing (any other such tile would play the same).
+  int Candidates(int g, std::array<std::int16_t, kMaxTiles>& out, int looseKept) const {
+    int n = 0, loose = 0;
+    ForEachCommon(free, members[static_cast<std::size_t>(g)], TBits{}, [&](int t) {
+      if (Loose(t) && loose++ >= looseKept) return;
+      out[static_cast<std::size_t>(n++)] = static_cast<std::int16_t>(t);
+    });
+    return n;
+  }
+
+  void PushClassMoves(int g) {
+    std::array<std::int16_t, kMaxTiles> side, other;
+    const int p = Partner(g);
+    if (p == g) {
+      const int n = Candidates(g, side, 2);
+      for (int a = 0; a < n; ++a)
+        for (int b = a + 1; b < n; ++b) PushMove(side[static_cast<std::size_t>(a)], side[static_cast<std::size_t>(b)]);
+      return;
+    }
+    const int n = Candidates(g, side, 1), m = Candidates(p, other, 1);
+    for (int a = 0; a < n; ++a)
+      for (int b = 0; b < m; ++b) PushMove(side[static_cast<std::size_t>(a)], other[static_cast<std::size_t>(b)]);
+  }
+
+  // More than half of the class is free: however its tiles pair off in the end, two free ones
+  // pair together, and taking them now loses nothing. Its pairs alone are then all the choices.
+  bool Crowded(int g) const {
+    const int p = Partner(g), k = remaining[static_cast<std::size_t>(g)];
+    const int f = freeCount[static_cast<std::size_t>(g)], fp = freeCount[static_cast<std::size_t>(p)];
+    return p == g ? 2 * f > k : f + fp > k;
+  }
+
+  void GenerateMoves() {
+    int crowded = 0, fewest = 0;
+    for (int g = 1; g < kMaxGroups; ++g) {
+      const int p = Partner(g);
+      const int f = freeCount[static_cast<std::size_t>(g)], fp = freeCount[static_cast<std::size_t>(p)];
+      if (p < g || f == 0 || fp == 0 || !Crowded(g)) continue;
+      const int pairs = p == g ? f * (f - 1) / 2 : f * fp;
+      if (crowded == 0 || pairs < fewest) crowded = g, fewest = pairs;
+    }
+    if (crowded != 0) return PushClassMoves(crowded);
+    for (int g = 1; g < kMaxGroups; ++g) {
+      const int p = Partner(g);
+      if (p >= g && freeCount[static_cast<std::size_t>(g)] > 0 && freeCount[static_cast<std::size_t>(p)] > 0) PushClassMoves(g);
+    }
+  }
+
+  // ---- Transposition table of positions known to be lost ----
+
+  std::vector<std::uint64_t> table;
+  std::uint64_t tableMask = 0;
+  std::uint64_t salt = 0;
+
+  std::uint64_t Salted() const { return (key ^ salt) | 1; }
+  bool KnownLost() const { return table[Salted() & tableMask] == Salted(); }
+  void NoteLost() { table[Salted() & tableMask] = Salted(); }
+
+  // ---- The search ----
+
+  std::uint64_t nodes = 0, nodeLimit = 0;
+  bool aborted = false;
+  std::uint64_t tieState = 0;
+  int scoreWeight = 1;  // odd restarts try tiles with more beneath them first, even ones at random
+
+  bool Search() {
+    if (++nodes > nodeLimit) {
+      aborted = true;
+      return false;
+    }
+    const int mark = removedTop, pathMark = pathLength;
+    TakeForced();
+    if (presentCount == 0) return true;
+    if (!KnownLost()) {
+      const int movesBegin = moveTop;
+      GenerateMoves();
+      std::sort(moves.begin() + movesBegin, moves.begin() + moveTop,
+                [](const TMove& x, const TMove& y) { return x.Score > y.Score; });
+      for (int m = movesBegin; m < moveTop && !aborted; ++m) {
+        const TMove move = moves[static_cast<std::size_t>(m)];
+        const int before = removedTop, pathBefore = pathLength;
+        TakePair(move.A, move.B);
+        const int g = group[static_cast<std::size_t>(move.A)];
+        if (!Stranded(g) && !Stranded(Partner(g)) && !TangledClass(g) && Search()) return true;
+        UndoTo(before);
+        pathLength = pathBefore;
+      }
+      moveTop = movesBegin;
+      if (!aborted) NoteLost();
+    }
+    UndoTo(mark);
+    pathLength = pathMark;
+    return false;
+  }
+
+  // Whether the tiles on the board can pair off at all, whatever the positions.
+  bool Balanced() const {
+    if (remaining[0] != 0) return false;
+    for (int g = 1; g < kMaxGroups; ++g) {
+      const int p = Partner(g), r = remaining[static_cast<std::size_t>(g)];
+      if (p < 1 || p >= kMaxGroups) {
+        if (r != 0) return false;
+      } else if (p == g ? r % 2 != 0 : r != remaining[static_cast<std::size_t>(p)]) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  void SetUp(const TSolverBoard& board) {
+    if (!SamePositions(board)) BuildLayout(board);
+    sumTen = board.SumTen;
+    members.fill(TBits{});
+    remaining.fill(0);
+    freeCount.fill(0);
+    present = free = TBits{};
+    presentCount = 0;
+    key = 0;
+    for (int i = 0; i < count; ++i) {
+      const auto& p = board.Tiles[static_cast<std::size_t>(i + 1)];
+      const int g = std::clamp<int>(p.Group, 0, kMaxGroups - 1);
+      group[static_cast<std::size_t>(i)] = static_cast<std::int8_t>(g);
+      members[static_cast<std::size_t>(g)].Set(i);
+      if (!p.OnBoard) {
+        key ^= zobrist[static_cast<std::size_t>(i)];
+        continue;
+      }
+      present.Set(i);
+      ++presentCount;
+      ++remaining[static_cast<std::size_t>(g)];
+    }
+    for (int i = 0; i < count; ++i)
+      if (present.Test(i)) RefreshFree(i);
+    removedTop = pathLength = moveTop = 0;
+    nodes = 0;
+    aborted = false;
+    // The salt keeps other boards' entries from answering; taken from the board itself, the
+    // search, and so an answer at the node limit, does not depend on what was solved before.
+    salt = board.SumTen;
+    for (int i = 0; i < count; ++i) {
+      const auto& [x, y, layer] = positions[static_cast<std::size_t>(i)];
+      const std::uint64_t place = static_cast<std::uint64_t>((x + 1) | (y + 1) << 6 | layer << 11) << 7;
+      salt = SplitMix(salt) ^ place ^ static_cast<std::uint64_t>(group[static_cast<std::size_t>(i)]) << 1 ^ present.Test(i);
+    }
+  }
+
+  bool AnyStranded() const {
+    for (int g = 1; g < kMaxGroups; ++g)
+      if (remaining[static_cast<std::size_t>(g)] > 0 && Stranded(g)) return true;
+    return false;
+  }
+};
+
+TSolver::TSolver(unsigned tableBits) : impl_(std::make_unique<TImpl>(tableBits)) {}
+
+TSolver::~TSolver() = default;
+
+TSolveResult TSolver::Solve(const TSolverBoard& board, std::uint64_t nodeLimit) {
+  TImpl& s = *impl_;
+  s.SetUp(board);
+  TSolveResult result;
+  if (!s.Balanced() || s.AnyStranded() || s.AnyTangled()) {
+    result.Answer = TSolveAnswer::NotWinnable;
+    return result;
+  }
+  // Searches with a growing allowance and another order each time; positions proven lost stay in
+  // the table for the next search. A search that ends within its allowance has tried everything.
+  bool won = false, complete = false;
+  std::uint64_t used = 0;
+  for (std::uint64_t restart = 1; !won && used < nodeLimit; ++restart) {
+    s.nodes = 0;
+    s.nodeLimit = std::min(nodeLimit - used, kRestartUnit * Luby(restart));
+    s.aborted = false;
+    s.tieState = restart;
+    s.scoreWeight = restart % 2;
+    won = s.Search();
+    used += s.nodes;
+    complete = !s.aborted;
+    if (complete) break;
+  }
+  result.Nodes = used;
+  result.Answer = won ? TSolveAnswer::Winnable : complete ? TSolveAnswer::NotWinnable : TSolveAnswer::Unknown;
+  if (won) {
+    result.PairCount = static_cast<std::uint16_t>(s.pathLength);
+    std::copy_n(s.path.begin(), s.pathLength, result.Pairs.begin());
+  }
+  return result;
+}
+
+int ClassicGroupOfFace(int face) {
+  if (face <= 34) return face;
+  return face <= 38 ? 35 : 36;
+}
+
+TSolverBoard BoardOfGame(TDragonRule dragons) {
+  TSolverBoard board;
+  board.TileCount = Game.TileCount;
+  board.SumTen = Game.SumTen;
+  const bool classic = dragons == TDragonRule::EachItsOwn && !Game.SumTen;
+  for (int i = 1; i <= Game.TileCount; ++i) {
+    const TTile& t = Game.Tiles[i];
+    const int face = std::abs(t.Face);
+    auto& p = board.Tiles[static_cast<std::size_t>(i)];
+    p = {t.X, t.Y, t.Layer, static_cast<std::int8_t>(face == 0 ? 0 : classic ? ClassicGroupOfFace(face) : t.Group),
+         t.Face > 0};
+  }
+  return board;
+}

@@ -1,0 +1,71 @@
+// The solver in play: new games and reshuffles that can be won, hints that keep a board
+// winnable, and the watch over whether a game can still be won. Each try is bounded, so a
+// layout that is hardly ever winnable still gets a game and a move never waits long.
+#include "game/solver.h"
+
+#include <algorithm>
+
+namespace {
+
+// As many tries as the described deal loop allows itself.
+constexpr int kMaxWinnableDeals = 1000;
+constexpr int kMaxWinnableReshuffles = 256;
+// A deal that needs longer to prove is passed over: the next deal is quicker to try. All tries
+// of one new game or reshuffle together stay within a budget of about a second or two.
+constexpr std::uint64_t kPlayNodeLimit = 100'000;
+constexpr std::uint64_t kPlayNodeBudget = 2'000'000;
+
+bool ProvenWinnable(TSolver& solver, std::uint64_t& budget) {
+  const TSolveResult result = solver.Solve(BoardOfGame(), std::min(kPlayNodeLimit, budget));
+  budget -= std::min(budget, result.Nodes);
+  return result.Answer == TSolveAnswer::Winnable;
+}
+
+}  // namespace
+
+TSolver& GameSolver() {
+  static TSolver solver;
+  return solver;
+}
+
+bool DealWinnable(TSolver& solver) {
+  std::uint64_t budget = kPlayNodeBudget;
+  for (int deal = 0; deal < kMaxWinnableDeals && budget > 0; ++deal) {
+    DealTiles();
+    if (Game.MovesAvailable >= Game.MinStartMoves && ProvenWinnable(solver, budget)) return true;
+  }
+  return false;
+}
+
+bool ReshuffleWinnable(TSolver& solver) {
+  std::uint64_t budget = kPlayNodeBudget;
+  for (int attempt = 0; attempt < kMaxWinnableReshuffles && budget > 0; ++attempt) {
+    Reshuffle();
+    // A reshuffle that leaves a single free tile has ended the game.
+    if (Game.ScreenMode != ModeReshuffling) return false;
+    if (ProvenWinnable(solver, budget)) return true;
+  }
+  return false;
+}
+
+TPair<std::uint16_t> WinningPair(TSolver& solver) {
+  const TSolveResult result = solver.Solve(BoardOfGame(), kPlayNodeLimit);
+  if (result.Answer != TSolveAnswer::Winnable || result.PairCount == 0) return {0, 0};
+  return result.Pairs[0];
+}
+
+void WatchWinnability() {
+  if (!Game.WinnabilityWatch) return;
+  const auto moves = static_cast<std::int16_t>(Game.MoveCount);
+  // Every board on the way to a winnable one was winnable too; after an undo the record can
+  // only be as far as the board now.
+  Game.LastWinnableMove = std::min(Game.LastWinnableMove, moves);
+  if (moves == 0) Game.LastWinnableMove = -1;
+  if (GameSolver().Solve(BoardOfGame(), kPlayNodeLimit).Answer != TSolveAnswer::NotWinnable)
+    Game.LastWinnableMove = moves;
+}
+
+int MovesBackToWinnable() {
+  if (!Game.WinnabilityWatch || Game.LastWinnableMove < 0) return 0;
+  return Game.MoveCount - Game.LastWinnableMove;
+}
