@@ -40,7 +40,7 @@ export DISPLAY=":$display" SDL_AUDIODRIVER=dummy
 # The executable finds its data folder beside it: a copy without the player's files.
 cp "$bin/tessaline" "$work/"
 cp -r "$bin/DATAS" "$work/"
-for player in FIRSTINT.CFG GAME.CFG FavList.lst SAVED HiScore; do
+for player in FIRSTINT.CFG GAME.CFG SOLVER.CFG FavList.lst SAVED HiScore; do
   find "$work/DATAS" -maxdepth 1 -iname "$player" -exec rm -rf {} +
 done
 datas=$work/DATAS
