@@ -501,9 +501,11 @@ struct TSolver::TImpl {
   void GenerateMoves() {
     int crowded = 0, fewest = 0;
     for (int g = 1; g < kMaxGroups; ++g) {
+      // Under the sum of ten only groups 1 to 9 exist; above them Partner names no group.
       const int p = Partner(g);
+      if (p < g) continue;
       const int f = freeCount[static_cast<std::size_t>(g)], fp = freeCount[static_cast<std::size_t>(p)];
-      if (p < g || f == 0 || fp == 0 || !Crowded(g)) continue;
+      if (f == 0 || fp == 0 || !Crowded(g)) continue;
       const int pairs = p == g ? f * (f - 1) / 2 : f * fp;
       if (crowded == 0 || pairs < fewest) crowded = g, fewest = pairs;
     }
