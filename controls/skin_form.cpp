@@ -142,10 +142,20 @@ bool TSkinForm::HandleInput(const TInputEvent& event) {
   return taken;
 }
 
-void TSkinForm::ShowHintFor(TControl& control) {
-  std::vector<std::string> lines = SplitLines(control.Hint);
+namespace {
+
+// A hint's lines without the blank ones at its start and end.
+std::vector<std::string> HintLines(const std::string& hint) {
+  std::vector<std::string> lines = SplitLines(hint);
   while (!lines.empty() && lines.front().empty()) lines.erase(lines.begin());
   while (!lines.empty() && lines.back().empty()) lines.pop_back();
+  return lines;
+}
+
+}  // namespace
+
+void TSkinForm::ShowHintFor(TControl& control) {
+  const std::vector<std::string> lines = HintLines(control.Hint);
   if (lines.empty()) return;
   TFont font;
   int width = 0;
@@ -176,6 +186,15 @@ void TSkinForm::Idle(std::uint32_t now) {
   if (FHint.FActive || FCaptured || !FHovered || !FHovered->ShowHint) return;
   if (now - FHoverSince >= static_cast<std::uint32_t>(std::max(0, FHint.HintPause)))
     ShowHintFor(*FHovered);
+}
+
+std::optional<std::uint32_t> TSkinForm::TooltipDueIn(std::uint32_t now) const {
+  if (FHint.FActive || FCaptured || !FHovered || !FHovered->ShowHint || !FHovered->Showing() ||
+      HintLines(FHovered->Hint).empty())
+    return std::nullopt;
+  const auto pause = static_cast<std::uint32_t>(std::max(0, FHint.HintPause));
+  const std::uint32_t waited = now - FHoverSince;
+  return waited >= pause ? 0 : pause - waited;
 }
 
 void TSkinForm::PaintLayer(TBitmap32& layer) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -55,6 +56,8 @@ class TSkinForm {
   bool HandleInput(const TInputEvent& event);
   // Lets the tooltip appear once its pause has passed; `now` on the clock of the input records.
   void Idle(std::uint32_t now);
+  // Milliseconds from `now` until Idle has a tooltip to show; nullopt when none waits.
+  std::optional<std::uint32_t> TooltipDueIn(std::uint32_t now) const;
 
   TControl* FocusedControl() const { return FFocused; }
   // The last mouse position, in layer coordinates.

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "platform/errors.h"
 #include "platform/message_box.h"
@@ -93,8 +94,13 @@ struct TSdlView {
     SDL_SetTextureScaleMode(Texture, SDL_ScaleModeLinear);
   }
 
-  void Upload(const TBitmap32& picture) {
-    if (SDL_UpdateTexture(Texture, nullptr, picture.Bits(), picture.Width() * 4) != 0)
+  void Upload(const TBitmap32& picture) { Upload(picture, picture.BoundsRect()); }
+
+  void Upload(const TBitmap32& picture, const TRect& rect) {
+    const SDL_Rect area{rect.Left, rect.Top, rect.Width(), rect.Height()};
+    const TColor32* first = picture.Bits() + static_cast<std::size_t>(rect.Top) * picture.Width() +
+                            rect.Left;
+    if (SDL_UpdateTexture(Texture, &area, first, picture.Width() * 4) != 0)
       ThrowSdlError("cannot show the picture");
   }
 
@@ -175,14 +181,14 @@ TPoint OutputToScene(const TRect& fitted, int x, int y) {
 }
 
 TFrameWait NextFrameWait(bool shown, bool vsync, double now, double lastFrameStart,
-                         double refreshInterval) {
-  if (!shown) return {TFrameWaitKind::WaitForever, 0};
+                         double refreshInterval, std::uint32_t dueMs) {
+  if (!shown || dueMs == kNoFrameDue) return {TFrameWaitKind::WaitForever, 0};
   const double spacing = vsync ? refreshInterval * 0.75 : refreshInterval;
   // A clock that went back must not stall the frames for longer than one spacing.
   const double remaining = std::min(lastFrameStart + spacing - now, spacing);
-  const double ms = std::floor(remaining * 1000.0);
+  const double ms = std::max(std::floor(remaining * 1000.0), static_cast<double>(dueMs));
   if (!(ms >= 1.0)) return {TFrameWaitKind::RunNow, 0};
-  return {TFrameWaitKind::WaitTimeout, static_cast<int>(ms)};
+  return {TFrameWaitKind::WaitTimeout, static_cast<int>(std::min(ms, 2147483647.0))};
 }
 
 // ---- The main window.
@@ -248,6 +254,7 @@ void TAppWindow::Dispatch(const void* sdlEvent) {
   if (window != 0 && window != SDL_GetWindowID(FSdl->View.Window)) return;
   if (event.type == SDL_WINDOWEVENT && event.window.event != SDL_WINDOWEVENT_MOVED)
     FSdl->Stale = true;
+  FEventSeen = true;
   const std::optional<TAppEvent> translated = TranslateEvent(event, SceneRect());
   if (translated && FOnEvent) RunGuarded([&] { FOnEvent(*translated); });
 }
@@ -261,33 +268,46 @@ void TAppWindow::DispatchTermination() {
   if (FOnEvent) RunGuarded([&] { FOnEvent(close); });
 }
 
+void TAppWindow::Wake() {
+  if (FOnWake) RunGuarded(FOnWake);
+}
+
 void TAppWindow::RunOnce() {
   DispatchTermination();
+  Wake();
   SDL_Event event;
   while (!FTerminated && SDL_PollEvent(&event)) Dispatch(&event);
   if (FTerminated || !FOnFrame) return;
   FLastFrameStart = SecondsNow();
   FPresented = false;
+  FEventSeen = false;
   RunGuarded(FOnFrame);
+}
+
+std::uint32_t TAppWindow::FrameDue() {
+  if (FEventSeen || FSdl->Stale || !FOnSchedule) return kFrameEveryRefresh;
+  std::uint32_t due = kFrameEveryRefresh;
+  RunGuarded([&] { due = FOnSchedule(); });
+  return due;
 }
 
 void TAppWindow::WaitForNextFrame() {
   while (!FTerminated) {
-    const TFrameWait wait =
-        NextFrameWait(Shown(), FVsync && FPresented, SecondsNow(), FLastFrameStart,
-                      FRefreshInterval);
+    Wake();
+    const TFrameWait wait = NextFrameWait(Shown(), FVsync && FPresented, SecondsNow(),
+                                          FLastFrameStart, FRefreshInterval, FrameDue());
     if (wait.Kind == TFrameWaitKind::RunNow) return;
+    // Long waits are cut into pieces, so that a caught signal is seen.
+    const bool forever = wait.Kind == TFrameWaitKind::WaitForever;
+    const int timeout = forever ? kSignalCheckMs : std::min(wait.TimeoutMs, kSignalCheckMs);
     SDL_Event event;
-    if (wait.Kind == TFrameWaitKind::WaitForever) {
-      if (SDL_WaitEventTimeout(&event, kSignalCheckMs)) {
-        Dispatch(&event);
-      } else if (TerminationCaught != 0) {
-        return;
-      }
+    if (SDL_WaitEventTimeout(&event, timeout)) {
+      Wake();
+      Dispatch(&event);
       continue;
     }
-    if (!SDL_WaitEventTimeout(&event, wait.TimeoutMs)) return;  // the timeout: the frame is due
-    Dispatch(&event);
+    if (TerminationCaught != 0) return;
+    if (!forever && wait.TimeoutMs <= kSignalCheckMs) return;  // the frame is due
   }
 }
 
@@ -302,14 +322,20 @@ void TAppWindow::Present(const TBitmap32& scene) {
   if (scene.Width() != kSceneWidth || scene.Height() != kSceneHeight)
     throw ERangeError("scene of " + std::to_string(scene.Width()) + " x " +
                       std::to_string(scene.Height()) + " pixels, not 800 x 600");
-  // A repaint of the same picture would cost a full upload and draw on every idle frame.
-  if (!FSdl->Stale && std::equal(scene.Bits(), scene.Bits() + kSceneWidth * kSceneHeight,
-                                 FSdl->ShownScene.Bits()))
-    return;
-  FSdl->View.Upload(scene);
+  if (FSdl->Stale) {
+    FSdl->View.Upload(scene);
+    FSdl->ShownScene = scene;
+  } else {
+    // Only what changed since the last present goes up to the window's picture.
+    const std::vector<TRect> changed = ChangedRects(FSdl->ShownScene, scene);
+    if (changed.empty()) return;
+    for (const TRect& rect : changed) {
+      FSdl->View.Upload(scene, rect);
+      CopyRect(scene, FSdl->ShownScene, rect);
+    }
+  }
   const TPoint output = FSdl->View.OutputSize();
   FSdl->View.Show(FitScene(output.X, output.Y));
-  FSdl->ShownScene = scene;
   FSdl->Stale = false;
   FPresented = true;
 }

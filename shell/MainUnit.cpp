@@ -12,6 +12,7 @@
 #include "menus/texts.h"
 #include "platform/data_folder.h"
 #include "platform/fonts.h"
+#include "platform/checked.h"
 #include "platform/message_box.h"
 #include "controls/print_dialog.h"
 #include "platform/system_probes.h"
@@ -25,8 +26,6 @@
 namespace {
 
 constexpr std::uint8_t kMainMenu = 1, kNameEntryMenu = 98;
-constexpr std::uint32_t kEndPromptDelay = 5000;
-constexpr std::uint32_t kCaretPhaseMs = 300;
 constexpr std::size_t kNameLimit = 15;
 constexpr std::string_view kLastGameFile = "SAVED\\LASTGAME.SVE";
 
@@ -217,6 +216,8 @@ void TMainForm::FormCreate() {
 
 void TMainForm::InstallFrameLoop() {
   FWindow.SetFrameHandler([this] { FrameLoop(); });
+  FWindow.SetScheduleHandler([this] { return FrameDue(); });
+  FWindow.SetWakeHandler([this] { CatchUpClock(); });
 }
 
 void TMainForm::ApplyCursor(std::uint8_t kind) { FWindow.SetCursor(kind); }
@@ -248,7 +249,23 @@ void TMainForm::FrameLoop() {
   NameCaretStep();
   PresentScene();
   HiTimer.Tick();
-  Game.GameClock = AdvanceGameClock(Game.GameClock, HiTimer.ElapsedSeconds());
+  Game.GameClock = AdvanceGameClock(Game.GameClock - FCaughtUpMs, HiTimer.ElapsedSeconds());
+  FCaughtUpMs = 0;
+}
+
+void TMainForm::CatchUpClock() {
+  // The frame's own rounding stays the only one: the catch-up is taken back at its tick.
+  const std::uint32_t since = FrameMilliseconds(HiTimer.SecondsSinceTick());
+  if (since <= FCaughtUpMs) return;
+  Game.GameClock = CheckedAdd<std::uint32_t>(Game.GameClock, since - FCaughtUpMs, "GameClock");
+  FCaughtUpMs = since;
+}
+
+std::uint32_t TMainForm::FrameDue() const {
+  if (!Menu.MenuPanel.Showing()) return NextFrameDue();
+  if (Controls.NeedsPaint()) return kFrameEveryRefresh;
+  const std::optional<std::uint32_t> tooltip = Controls.TooltipDueIn(TickCount());
+  return std::min(NextFrameDue(), tooltip.value_or(kNoFrameDue));
 }
 
 void TMainForm::PlayingStep() {
