@@ -12,6 +12,7 @@
 
 #include "platform/errors.h"
 #include "platform/message_box.h"
+#include "platform/scene_view.h"
 #include "platform/sdl_input.h"
 
 namespace {
@@ -26,12 +27,6 @@ constexpr int kSignalCheckMs = 250;
 
 [[noreturn]] void ThrowSdlError(const std::string& what) {
   throw EPlatformError(what + ": " + SDL_GetError());
-}
-
-// Floor division, also for negative numerators.
-long long FloorDiv(long long a, long long b) {
-  const long long q = a / b;
-  return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
 }
 
 double SecondsNow() {
@@ -94,13 +89,8 @@ struct TSdlView {
     SDL_SetTextureScaleMode(Texture, SDL_ScaleModeLinear);
   }
 
-  void Upload(const TBitmap32& picture) { Upload(picture, picture.BoundsRect()); }
-
-  void Upload(const TBitmap32& picture, const TRect& rect) {
-    const SDL_Rect area{rect.Left, rect.Top, rect.Width(), rect.Height()};
-    const TColor32* first = picture.Bits() + static_cast<std::size_t>(rect.Top) * picture.Width() +
-                            rect.Left;
-    if (SDL_UpdateTexture(Texture, &area, first, picture.Width() * 4) != 0)
+  void Upload(const TBitmap32& picture) {
+    if (SDL_UpdateTexture(Texture, nullptr, picture.Bits(), picture.Width() * 4) != 0)
       ThrowSdlError("cannot show the picture");
   }
 
@@ -155,30 +145,7 @@ void CatchTerminationSignals() {
   sigaction(SIGINT, &action, nullptr);
 }
 
-// ---- Letterbox and pacing.
-
-TRect FitScene(int outputWidth, int outputHeight) {
-  if (outputWidth <= 0 || outputHeight <= 0) return {0, 0, 0, 0};
-  int width = outputWidth, height = outputHeight;
-  const long long wide = static_cast<long long>(outputWidth) * kSceneHeight;
-  const long long tall = static_cast<long long>(outputHeight) * kSceneWidth;
-  if (wide > tall)
-    width = static_cast<int>((tall + kSceneHeight / 2) / kSceneHeight);
-  else if (wide < tall)
-    height = static_cast<int>((wide + kSceneWidth / 2) / kSceneWidth);
-  const int left = (outputWidth - width) / 2, top = (outputHeight - height) / 2;
-  return {left, top, left + width, top + height};
-}
-
-TPoint OutputToScene(const TRect& fitted, int x, int y) {
-  if (fitted.Width() <= 0 || fitted.Height() <= 0) return {0, 0};
-  // The centre of output pixel x is x + 1/2; doubled, everything stays whole.
-  const auto map = [](int v, int origin, int extent, int scene) {
-    return static_cast<int>(FloorDiv((2LL * (v - origin) + 1) * scene, 2LL * extent));
-  };
-  return {map(x, fitted.Left, fitted.Width(), kSceneWidth),
-          map(y, fitted.Top, fitted.Height(), kSceneHeight)};
-}
+// ---- Pacing.
 
 TFrameWait NextFrameWait(bool shown, bool vsync, double now, double lastFrameStart,
                          double refreshInterval, std::uint32_t dueMs) {
@@ -193,14 +160,27 @@ TFrameWait NextFrameWait(bool shown, bool vsync, double now, double lastFrameSta
 
 // ---- The main window.
 
+// The whole-number scale of the first window: the largest that fits the desktop's usable area
+// with room for the window's frame.
+int FirstWindowScale() {
+  SDL_Rect usable{0, 0, kSceneWidth, kSceneHeight};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+  constexpr int kFrameAllowance = 64;
+  return LargestWholeScale(usable.w - kFrameAllowance, usable.h - kFrameAllowance);
+}
+
 struct TAppWindow::TSdl {
-  TSdlView View;
+  explicit TSdl(const std::string& title)
+      : Scale(FirstWindowScale()), View(title, Scale * kSceneWidth, Scale * kSceneHeight) {}
+  int Scale;
+  TSceneView View;
   // Colour cursors for kinds 1 and 2; nullptr where the system cannot make them.
   SDL_Cursor* Cursors[3] = {};
   bool FullScreen = false;
   // What the window shows, so that an unchanged scene is not drawn again; Stale when the window
   // may have lost it (shown, uncovered, resized).
-  TBitmap32 ShownScene;
+  TBitmap32 ShownScene{kSceneWidth, kSceneHeight};
+  TColor32 Bars = 0;
   bool Stale = true;
 
   ~TSdl() {
@@ -209,14 +189,11 @@ struct TAppWindow::TSdl {
   }
 };
 
-TAppWindow::TAppWindow(const std::string& title) : FSdl(std::make_unique<TSdl>()) {
-  FSdl->View.Open(title, kSceneWidth, kSceneHeight, SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI,
-                  SDL_TEXTUREACCESS_STREAMING);
-  SDL_RendererInfo info;
-  FVsync = SDL_GetRendererInfo(FSdl->View.Renderer, &info) == 0 &&
-           (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+TAppWindow::TAppWindow(const std::string& title) : FSdl(std::make_unique<TSdl>(title)) {
+  SDL_SetWindowMinimumSize(FSdl->View.Window(), kSceneWidth / 2, kSceneHeight / 2);
+  FVsync = FSdl->View.Vsync();
   SDL_DisplayMode mode;
-  if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(FSdl->View.Window), &mode) == 0 &&
+  if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(FSdl->View.Window()), &mode) == 0 &&
       mode.refresh_rate > 0)
     FRefreshInterval = 1.0 / mode.refresh_rate;
 }
@@ -231,27 +208,35 @@ void TAppWindow::SetColourCursors(const TCursorImage& kind1, const TCursorImage&
 TAppWindow::~TAppWindow() { SDL_SetCursor(SDL_GetDefaultCursor()); }
 
 void TAppWindow::Show() {
-  SDL_ShowWindow(FSdl->View.Window);
+  SDL_ShowWindow(FSdl->View.Window());
   FSdl->Stale = true;
 }
-void TAppWindow::Hide() { SDL_HideWindow(FSdl->View.Window); }
+void TAppWindow::Hide() { SDL_HideWindow(FSdl->View.Window()); }
 
 bool TAppWindow::Shown() const {
-  const Uint32 flags = SDL_GetWindowFlags(FSdl->View.Window);
+  const Uint32 flags = SDL_GetWindowFlags(FSdl->View.Window());
   return (flags & SDL_WINDOW_SHOWN) != 0 && (flags & SDL_WINDOW_MINIMIZED) == 0;
 }
 
 TRect TAppWindow::SceneRect() const {
+  const TRect placed = FSdl->View.Placement().Target;
+  const TPoint output = FSdl->View.OutputSize();
   int width = 0, height = 0;
-  SDL_GetWindowSize(FSdl->View.Window, &width, &height);
-  return FitScene(width, height);
+  SDL_GetWindowSize(FSdl->View.Window(), &width, &height);
+  if (output.X == width && output.Y == height) return placed;
+  // A display that counts more pixels than window points: the mouse reports points.
+  const auto points = [](int v, int total, int pixels) {
+    return pixels > 0 ? static_cast<int>(static_cast<long long>(v) * total / pixels) : v;
+  };
+  return {points(placed.Left, width, output.X), points(placed.Top, height, output.Y),
+          points(placed.Right, width, output.X), points(placed.Bottom, height, output.Y)};
 }
 
 void TAppWindow::Dispatch(const void* sdlEvent) {
   const SDL_Event& event = *static_cast<const SDL_Event*>(sdlEvent);
   // Events of the start picture's window are not the game's.
   const Uint32 window = WindowIdOf(event);
-  if (window != 0 && window != SDL_GetWindowID(FSdl->View.Window)) return;
+  if (window != 0 && window != SDL_GetWindowID(FSdl->View.Window())) return;
   if (event.type == SDL_WINDOWEVENT && event.window.event != SDL_WINDOWEVENT_MOVED)
     FSdl->Stale = true;
   FEventSeen = true;
@@ -322,33 +307,29 @@ void TAppWindow::Present(const TBitmap32& scene) {
   if (scene.Width() != kSceneWidth || scene.Height() != kSceneHeight)
     throw ERangeError("scene of " + std::to_string(scene.Width()) + " x " +
                       std::to_string(scene.Height()) + " pixels, not 800 x 600");
-  if (FSdl->Stale) {
-    FSdl->View.Upload(scene);
-    FSdl->ShownScene = scene;
-  } else {
-    // Only what changed since the last present goes up to the window's picture.
+  if (!FSdl->Stale) {
+    // Only what changed since the last present goes to the window.
     const std::vector<TRect> changed = ChangedRects(FSdl->ShownScene, scene);
     if (changed.empty()) return;
-    for (const TRect& rect : changed) {
-      FSdl->View.Upload(scene, rect);
-      CopyRect(scene, FSdl->ShownScene, rect);
+    for (const TRect& rect : changed) CopyRect(scene, FSdl->ShownScene, rect);
+    // A new board may bring new bars.
+    const bool edge = std::any_of(changed.begin(), changed.end(), [](const TRect& r) {
+      return r.Left == 0 || r.Top == 0 || r.Right == kSceneWidth || r.Bottom == kSceneHeight;
+    });
+    if (!edge || EdgeColour(scene) == FSdl->Bars) {
+      FSdl->View.ShowChanged(scene, changed);
+      FPresented = true;
+      return;
     }
   }
-  const TPoint output = FSdl->View.OutputSize();
-  FSdl->View.Show(FitScene(output.X, output.Y));
+  FSdl->ShownScene = scene;
+  FSdl->Bars = EdgeColour(scene);
+  FSdl->View.ShowAll(scene);
   FSdl->Stale = false;
   FPresented = true;
 }
 
-TBitmap32 TAppWindow::Screenshot() const {
-  const TPoint output = FSdl->View.OutputSize();
-  FSdl->View.Draw(FitScene(output.X, output.Y));
-  TBitmap32 shot(output.X, output.Y);
-  if (SDL_RenderReadPixels(FSdl->View.Renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot.Bits(),
-                           output.X * 4) != 0)
-    ThrowSdlError("cannot read the window back");
-  return shot;
-}
+TBitmap32 TAppWindow::Screenshot() const { return FSdl->View.Screenshot(FSdl->ShownScene); }
 
 void TAppWindow::SetCursor(std::uint8_t kind) {
   SDL_Cursor* cursor = kind < 3 ? FSdl->Cursors[kind] : nullptr;
@@ -357,7 +338,7 @@ void TAppWindow::SetCursor(std::uint8_t kind) {
 }
 
 void TAppWindow::EnterFullScreen() {
-  SDL_Window* window = FSdl->View.Window;
+  SDL_Window* window = FSdl->View.Window();
   FSdl->FullScreen = true;
   FSdl->Stale = true;
   // A borderless window over the desktop first: without a window manager that is all there is.
@@ -371,13 +352,13 @@ void TAppWindow::EnterFullScreen() {
 }
 
 void TAppWindow::LeaveFullScreen(bool bordered) {
-  SDL_Window* window = FSdl->View.Window;
+  SDL_Window* window = FSdl->View.Window();
   FSdl->FullScreen = false;
   FSdl->Stale = true;
   SDL_SetWindowFullscreen(window, 0);
   SDL_SetWindowBordered(window, bordered ? SDL_TRUE : SDL_FALSE);
   SDL_RestoreWindow(window);
-  SDL_SetWindowSize(window, kSceneWidth, kSceneHeight);
+  SDL_SetWindowSize(window, FSdl->Scale * kSceneWidth, FSdl->Scale * kSceneHeight);
   SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
 }
 
