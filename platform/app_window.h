@@ -51,8 +51,10 @@ struct TAppEvent {
   // Mouse positions are scene pixels, also outside 0..799 x 0..599 over the letterbox bars. Time
   // is on the clock of TickCount(). Text is UTF-8, as the controls take it.
   TInputEvent Input;
-  // The typed text in Windows-1252; characters it cannot hold are left out.
+  // The typed text in Windows-1252; characters it cannot hold are left out, and TextLost says
+  // that some were.
   std::string TextCp1252;
+  bool TextLost = false;
   // A key press produced by the keyboard's auto-repeat.
   bool Repeat = false;
   TWindowEventKind Window = TWindowEventKind::FocusLost;
@@ -60,14 +62,6 @@ struct TAppEvent {
 
 // Milliseconds since SDL started: the clock of the event records' Time.
 std::uint32_t TickCount();
-
-// ---- Letterboxing: the scene scaled to fit an output with its aspect kept, centred.
-
-// Where the scene lies in an output of the given size, in output pixels.
-TRect FitScene(int outputWidth, int outputHeight);
-// The scene pixel under the centre of an output pixel (window coordinates); outside the fitted
-// rectangle the scene's coordinates go on past its edges.
-TPoint OutputToScene(const TRect& fitted, int x, int y);
 
 // ---- Frame pacing.
 

@@ -56,19 +56,11 @@ bool StrictlyInside(const TRect& r) {
          Game.PointerY < r.Bottom;
 }
 
-// The byte a key types into the name field, or 0. The umlaut keys of a German keyboard type
-// their umlauts, its minus key a hyphen (Windows-1252).
-char NameCharacter(int key, bool shift) {
-  if (key == ' ' || (key >= '0' && key <= '9')) return shift ? 0 : static_cast<char>(key);
-  if (key >= 'A' && key <= 'Z') return static_cast<char>(shift ? key : key + ('a' - 'A'));
-  switch (key) {
-    case 186: return static_cast<char>(shift ? 0xDC : 0xFC);  // Ü ü
-    case 192: return static_cast<char>(shift ? 0xD6 : 0xF6);  // Ö ö
-    case 222: return static_cast<char>(shift ? 0xC4 : 0xE4);  // Ä ä
-    case 189: return shift ? 0 : '-';
-    case 219: return shift ? 0 : static_cast<char>(0xDF);     // ß
-    default: return 0;
-  }
+// A byte of the code page that a name may hold: no control character, and none of the five
+// unassigned bytes.
+bool NameByte(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  return b >= 0x20 && b != 0x7F && b != 0x81 && b != 0x8D && b != 0x8F && b != 0x90 && b != 0x9D;
 }
 
 // The snapshot the first intro fades in, drawn as the scene area shows it.
@@ -372,8 +364,14 @@ void TMainForm::HandleEvent(const TAppEvent& event) {
       FormKeyDown(input.Key, input.Shift);
       if (!FShutDown) Controls.HandleInput(input);
       return;
-    case TInputKind::MouseWheel:
     case TInputKind::TextInput:
+      if (NameEditingActive()) {
+        NameTextInput(event.TextCp1252, event.TextLost);
+        return;
+      }
+      Controls.HandleInput(input);
+      return;
+    case TInputKind::MouseWheel:
       Controls.HandleInput(input);
       return;
   }
@@ -450,7 +448,7 @@ void TMainForm::HandleButtonBar() {
   }
 }
 
-void TMainForm::FormKeyDown(int key, bool shift) {
+void TMainForm::FormKeyDown(int key, [[maybe_unused]] bool shift) {
   if (Game.ScreenMode == ModePlaying) {
     if (key == vkH && Game.HintsLeft != 0) {
       RequestHint();
@@ -461,13 +459,13 @@ void TMainForm::FormKeyDown(int key, bool shift) {
     } else if (key == vkBack) {
       Undo();
     }
-  } else if (MenuOpen && MenuState.NameEntryEnabled && MenuState.NameEditing) {
+  } else if (NameEditingActive()) {
     if (key == vkReturn && MenuState.CurrentMenu == kNameEntryMenu) {
       AcceptName();
       return;
     }
     if (key == vkReturn && TrimBlanks(MenuState.NameBuffer).empty()) return;
-    NameEntryKey(key, shift);
+    NameEntryKey(key);
   }
   if (key == vkEscape) ToggleMenu(false);
   if (key == vkP && PauseAllowed()) TogglePause();
@@ -485,16 +483,37 @@ void TMainForm::AcceptName() {
   }
 }
 
-void TMainForm::NameEntryKey(int key, bool shift) {
+bool TMainForm::NameEditingActive() const {
+  return MenuOpen && MenuState.NameEntryEnabled && MenuState.NameEditing;
+}
+
+// Return and Backspace; the characters come as typed text.
+void TMainForm::NameEntryKey(int key) {
   std::string& buffer = MenuState.NameBuffer;
   if (key == vkReturn) {
     Game.PlayerName = TrimBlanks(buffer);
     MenuState.NameEditing = false;
   } else if (key == vkBack) {
     if (!buffer.empty()) buffer.pop_back();
-  } else if (const char c = NameCharacter(key, shift); c != 0) {
-    buffer += c;
+  } else {
+    return;
   }
+  Menu.Label1.SetCaption(buffer);
+}
+
+// Text as the keyboard's layout typed it: what the code page holds is taken, anything else is
+// refused with the error sound.
+void TMainForm::NameTextInput(const std::string& cp1252, bool lost) {
+  std::string& buffer = MenuState.NameBuffer;
+  bool refused = lost;
+  for (const char c : cp1252) {
+    if (NameByte(c)) {
+      buffer += c;
+    } else {
+      refused = true;
+    }
+  }
+  if (refused) PlayEffect("Error");
   if (buffer.size() > kNameLimit) {
     PlayEffect("Button");
     buffer.resize(kNameLimit);

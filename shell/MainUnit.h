@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "controls/print_dialog.h"
 #include "controls/skin_form.h"
@@ -77,7 +78,9 @@ class TMainForm {
   void NameCaretStep();
   void PresentScene();
   bool PauseAllowed() const;
-  void NameEntryKey(int key, bool shift);
+  bool NameEditingActive() const;
+  void NameEntryKey(int key);
+  void NameTextInput(const std::string& cp1252, bool lost);
   void AcceptName();
   void RunButtonCommand(int button);
 
