@@ -7,6 +7,7 @@
 #include <string>
 
 #include "game/game.h"
+#include "game/keyboard_focus.h"
 #include "menus/menu_builder.h"
 #include "menus/page_actions.h"
 #include "menus/texts.h"
@@ -458,6 +459,8 @@ void TMainForm::FormKeyDown(int key, [[maybe_unused]] bool shift) {
       RequestReshuffle(ReshuffleRequest::Player);
     } else if (key == vkBack) {
       Undo();
+    } else {
+      PlayKey(key);
     }
   } else if (NameEditingActive()) {
     if (key == vkReturn && MenuState.CurrentMenu == kNameEntryMenu) {
@@ -480,6 +483,22 @@ void TMainForm::AcceptName() {
     ToggleMenu(false);
   } else {
     Button1Click(Menu.Button1);
+  }
+}
+
+// The board by keyboard: the arrows move the focus, Tab jumps to the hinted tile, Space and
+// Return click the focused tile.
+void TMainForm::PlayKey(int key) {
+  std::uint16_t& focus = Game.FocusTile;
+  switch (key) {
+    case vkLeft: focus = NextFocus(focus, TFocusMove::Left); break;
+    case vkRight: focus = NextFocus(focus, TFocusMove::Right); break;
+    case vkUp: focus = NextFocus(focus, TFocusMove::Up); break;
+    case vkDown: focus = NextFocus(focus, TFocusMove::Down); break;
+    case vkTab: focus = HintFocus(focus); break;
+    case vkSpace:
+    case vkReturn: ClickFocusedTile(); break;
+    default: break;
   }
 }
 

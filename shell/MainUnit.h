@@ -78,6 +78,7 @@ class TMainForm {
   void NameCaretStep();
   void PresentScene();
   bool PauseAllowed() const;
+  void PlayKey(int key);
   bool NameEditingActive() const;
   void NameEntryKey(int key);
   void NameTextInput(const std::string& cp1252, bool lost);

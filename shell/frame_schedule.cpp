@@ -42,7 +42,7 @@ bool PlayAnimating() {
   if (Game.ChangedCount != 0 || Game.PrevSelection != 0 || Game.PrevHint.First != 0 ||
       Game.PrevHint.Second != 0 || Game.RestoredPair.First != 0 || Game.RestoredPair.Second != 0)
     return true;
-  if (Game.HoverTile != Drawing.SeenHover || Drawing.FadingHoverRedraw != Game.PrevHoverTile)
+  if (Game.FocusTile != Drawing.SeenFocus || Game.HoverTile != Drawing.SeenHover || Drawing.FadingHoverRedraw != Game.PrevHoverTile)
     return true;
   if (Drawing.RemovalDrawn || Game.SpeedLabelTile != 0 || Drawing.SpeedLabelPos.X != 0)
     return true;
