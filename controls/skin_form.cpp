@@ -54,6 +54,7 @@ void TSkinForm::Forget(TControl& control) {
   if (FHovered == &control) FHovered = nullptr;
   if (FCaptured == &control) FCaptured = nullptr;
   if (FFocused == &control) FFocused = nullptr;
+  if (FKeyMark == &control) FKeyMark = nullptr;
   if (FDropped == &control) FDropped = nullptr;
 }
 
@@ -207,5 +208,23 @@ void TSkinForm::PaintLayer(TBitmap32& layer) {
     FDropped->PaintDropDown(TSkinCanvas(layer, {placed.Left, placed.Top}, layer.BoundsRect()));
   }
   FHint.Paint(layer);
+  PaintKeyMark(layer);
   FNeedsPaint = false;
+}
+
+void TSkinForm::SetKeyMark(TControl* control) {
+  if (control == FKeyMark) return;
+  FKeyMark = control;
+  Invalidate();
+}
+
+void TSkinForm::PaintKeyMark(TBitmap32& layer) const {
+  if (!FKeyMark || !FKeyMark->Showing()) return;
+  constexpr TColor32 kMarkColour = 0xFFFFB000u;
+  const TRect r = FKeyMark->LayerRect();
+  for (const TRect edge : {TRect{r.Left - 2, r.Top - 2, r.Right + 2, r.Top},
+                           TRect{r.Left - 2, r.Bottom, r.Right + 2, r.Bottom + 2},
+                           TRect{r.Left - 2, r.Top, r.Left, r.Bottom},
+                           TRect{r.Right, r.Top, r.Right + 2, r.Bottom}})
+    layer.FillRect(edge, kMarkColour);
 }

@@ -60,6 +60,9 @@ class TSkinForm {
   std::optional<std::uint32_t> TooltipDueIn(std::uint32_t now) const;
 
   TControl* FocusedControl() const { return FFocused; }
+  // The control the keyboard's mark is on (controls/keyboard_navigation.h), drawn as a frame.
+  TControl* KeyMark() const { return FKeyMark; }
+  void SetKeyMark(TControl* control);
   // The last mouse position, in layer coordinates.
   TPoint MousePos() const { return FMouse; }
   TbsSkinHint& SkinHint() { return FHint; }
@@ -72,6 +75,7 @@ class TSkinForm {
   void PaintLayer(TBitmap32& layer);
 
  private:
+  void PaintKeyMark(TBitmap32& layer) const;
   friend class TControl;
   friend class TbsSkinComboBox;
   void CheckNewName(std::string_view name) const;
@@ -94,6 +98,7 @@ class TSkinForm {
   TControl* FHovered = nullptr;
   TControl* FCaptured = nullptr;
   TControl* FFocused = nullptr;
+  TControl* FKeyMark = nullptr;
   TbsSkinComboBox* FDropped = nullptr;
   std::uint32_t FHoverSince = 0;
   TPoint FMouse;

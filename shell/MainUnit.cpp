@@ -15,6 +15,7 @@
 #include "platform/fonts.h"
 #include "platform/checked.h"
 #include "platform/message_box.h"
+#include "controls/keyboard_navigation.h"
 #include "controls/print_dialog.h"
 #include "platform/system_probes.h"
 #include "render/u_Graphix.h"
@@ -360,11 +361,16 @@ void TMainForm::HandleEvent(const TAppEvent& event) {
       Controls.HandleInput(input);
       SceneMouseUp();
       return;
-    case TInputKind::KeyDown:
-      // The window sees keys before its controls.
-      FormKeyDown(input.Key, input.Shift);
-      if (!FShutDown) Controls.HandleInput(input);
+    case TInputKind::KeyDown: {
+      // The window sees keys before its controls; the panel's own navigation comes last, and
+      // not while the name field takes the keys.
+      const bool typing = NameEditingActive();
+      FormKeyDown(input.Key);
+      if (FShutDown || Controls.HandleInput(input)) return;
+      if (!typing && Menu.MenuPanel.Showing() && input.Key != vkEscape)
+        NavigateByKey(Controls, input.Key, input.Shift);
       return;
+    }
     case TInputKind::TextInput:
       if (NameEditingActive()) {
         NameTextInput(event.TextCp1252, event.TextLost);
@@ -449,7 +455,7 @@ void TMainForm::HandleButtonBar() {
   }
 }
 
-void TMainForm::FormKeyDown(int key, [[maybe_unused]] bool shift) {
+void TMainForm::FormKeyDown(int key) {
   if (Game.ScreenMode == ModePlaying) {
     if (key == vkH && Game.HintsLeft != 0) {
       RequestHint();

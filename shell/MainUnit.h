@@ -38,7 +38,7 @@ class TMainForm {
   void SceneMouseDown();
   void SceneMouseMove(int x, int y);
   void SceneMouseUp();
-  void FormKeyDown(int key, bool shift);
+  void FormKeyDown(int key);
   void FormKeyUp(int key);
   void HandleButtonBar();
 
