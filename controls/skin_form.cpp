@@ -54,6 +54,7 @@ void TSkinForm::Forget(TControl& control) {
   if (FHovered == &control) FHovered = nullptr;
   if (FCaptured == &control) FCaptured = nullptr;
   if (FFocused == &control) FFocused = nullptr;
+  if (FKeyMark == &control) FKeyMark = nullptr;
   if (FDropped == &control) FDropped = nullptr;
 }
 
@@ -142,10 +143,20 @@ bool TSkinForm::HandleInput(const TInputEvent& event) {
   return taken;
 }
 
-void TSkinForm::ShowHintFor(TControl& control) {
-  std::vector<std::string> lines = SplitLines(control.Hint);
+namespace {
+
+// A hint's lines without the blank ones at its start and end.
+std::vector<std::string> HintLines(const std::string& hint) {
+  std::vector<std::string> lines = SplitLines(hint);
   while (!lines.empty() && lines.front().empty()) lines.erase(lines.begin());
   while (!lines.empty() && lines.back().empty()) lines.pop_back();
+  return lines;
+}
+
+}  // namespace
+
+void TSkinForm::ShowHintFor(TControl& control) {
+  const std::vector<std::string> lines = HintLines(control.Hint);
   if (lines.empty()) return;
   TFont font;
   int width = 0;
@@ -178,6 +189,15 @@ void TSkinForm::Idle(std::uint32_t now) {
     ShowHintFor(*FHovered);
 }
 
+std::optional<std::uint32_t> TSkinForm::TooltipDueIn(std::uint32_t now) const {
+  if (FHint.FActive || FCaptured || !FHovered || !FHovered->ShowHint || !FHovered->Showing() ||
+      HintLines(FHovered->Hint).empty())
+    return std::nullopt;
+  const auto pause = static_cast<std::uint32_t>(std::max(0, FHint.HintPause));
+  const std::uint32_t waited = now - FHoverSince;
+  return waited >= pause ? 0 : pause - waited;
+}
+
 void TSkinForm::PaintLayer(TBitmap32& layer) {
   FLayerSize = {layer.Width(), layer.Height()};
   if (FHint.FActive) PlaceHint();
@@ -188,5 +208,23 @@ void TSkinForm::PaintLayer(TBitmap32& layer) {
     FDropped->PaintDropDown(TSkinCanvas(layer, {placed.Left, placed.Top}, layer.BoundsRect()));
   }
   FHint.Paint(layer);
+  PaintKeyMark(layer);
   FNeedsPaint = false;
+}
+
+void TSkinForm::SetKeyMark(TControl* control) {
+  if (control == FKeyMark) return;
+  FKeyMark = control;
+  Invalidate();
+}
+
+void TSkinForm::PaintKeyMark(TBitmap32& layer) const {
+  if (!FKeyMark || !FKeyMark->Showing()) return;
+  constexpr TColor32 kMarkColour = 0xFFFFB000u;
+  const TRect r = FKeyMark->LayerRect();
+  for (const TRect edge : {TRect{r.Left - 2, r.Top - 2, r.Right + 2, r.Top},
+                           TRect{r.Left - 2, r.Bottom, r.Right + 2, r.Bottom + 2},
+                           TRect{r.Left - 2, r.Top, r.Left, r.Bottom},
+                           TRect{r.Right, r.Top, r.Right + 2, r.Bottom}})
+    layer.FillRect(edge, kMarkColour);
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -55,8 +56,13 @@ class TSkinForm {
   bool HandleInput(const TInputEvent& event);
   // Lets the tooltip appear once its pause has passed; `now` on the clock of the input records.
   void Idle(std::uint32_t now);
+  // Milliseconds from `now` until Idle has a tooltip to show; nullopt when none waits.
+  std::optional<std::uint32_t> TooltipDueIn(std::uint32_t now) const;
 
   TControl* FocusedControl() const { return FFocused; }
+  // The control the keyboard's mark is on (controls/keyboard_navigation.h), drawn as a frame.
+  TControl* KeyMark() const { return FKeyMark; }
+  void SetKeyMark(TControl* control);
   // The last mouse position, in layer coordinates.
   TPoint MousePos() const { return FMouse; }
   TbsSkinHint& SkinHint() { return FHint; }
@@ -69,6 +75,7 @@ class TSkinForm {
   void PaintLayer(TBitmap32& layer);
 
  private:
+  void PaintKeyMark(TBitmap32& layer) const;
   friend class TControl;
   friend class TbsSkinComboBox;
   void CheckNewName(std::string_view name) const;
@@ -91,6 +98,7 @@ class TSkinForm {
   TControl* FHovered = nullptr;
   TControl* FCaptured = nullptr;
   TControl* FFocused = nullptr;
+  TControl* FKeyMark = nullptr;
   TbsSkinComboBox* FDropped = nullptr;
   std::uint32_t FHoverSince = 0;
   TPoint FMouse;

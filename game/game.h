@@ -104,6 +104,8 @@ struct TGameModel {
   TPair<std::int16_t> ExitDir;
   std::uint16_t SpeedLabelTile = 0;
   std::int16_t PointerX = -1, PointerY = -1;
+  // The tile the keyboard's focus is on (game/keyboard_focus.h); 0 until a key moves it.
+  std::uint16_t FocusTile = 0;
 
   // Score and clocks.
   std::int32_t Score = 0, DisplayedScore = 0;

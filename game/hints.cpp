@@ -4,16 +4,13 @@
 #include <cstdint>
 
 #include "game/game.h"
+#include "game/rule_timings.h"
 #include "game/solver.h"
 #include "platform/checked.h"
 #include "platform/random.h"
 
 namespace {
 
-constexpr std::uint32_t kAutoHintFirstMs = 15000;
-constexpr std::uint32_t kAutoHintSecondMs = 25000;
-constexpr std::uint32_t kStuckWarningMs = 12000;
-constexpr std::uint32_t kSettleMs = 255;
 constexpr std::int32_t kHintPrice = 100;
 constexpr int kSumTenGroups = 9;
 

@@ -5,12 +5,12 @@
 #include <string>
 
 #include "game/game.h"
+#include "game/rule_timings.h"
 #include "game/solver.h"
 #include "platform/checked.h"
 
 namespace {
 
-constexpr std::uint32_t kSettleMs = 255;
 
 bool OnBoard(int i) { return i >= 1 && i <= Game.TileCount && Game.Tiles[i].Face > 0; }
 

@@ -8,9 +8,11 @@
 #include <csignal>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "platform/errors.h"
 #include "platform/message_box.h"
+#include "platform/scene_view.h"
 #include "platform/sdl_input.h"
 
 namespace {
@@ -25,12 +27,6 @@ constexpr int kSignalCheckMs = 250;
 
 [[noreturn]] void ThrowSdlError(const std::string& what) {
   throw EPlatformError(what + ": " + SDL_GetError());
-}
-
-// Floor division, also for negative numerators.
-long long FloorDiv(long long a, long long b) {
-  const long long q = a / b;
-  return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
 }
 
 double SecondsNow() {
@@ -152,52 +148,42 @@ void CatchTerminationSignals() {
   sigaction(SIGINT, &action, nullptr);
 }
 
-// ---- Letterbox and pacing.
-
-TRect FitScene(int outputWidth, int outputHeight) {
-  if (outputWidth <= 0 || outputHeight <= 0) return {0, 0, 0, 0};
-  int width = outputWidth, height = outputHeight;
-  const long long wide = static_cast<long long>(outputWidth) * kSceneHeight;
-  const long long tall = static_cast<long long>(outputHeight) * kSceneWidth;
-  if (wide > tall)
-    width = static_cast<int>((tall + kSceneHeight / 2) / kSceneHeight);
-  else if (wide < tall)
-    height = static_cast<int>((wide + kSceneWidth / 2) / kSceneWidth);
-  const int left = (outputWidth - width) / 2, top = (outputHeight - height) / 2;
-  return {left, top, left + width, top + height};
-}
-
-TPoint OutputToScene(const TRect& fitted, int x, int y) {
-  if (fitted.Width() <= 0 || fitted.Height() <= 0) return {0, 0};
-  // The centre of output pixel x is x + 1/2; doubled, everything stays whole.
-  const auto map = [](int v, int origin, int extent, int scene) {
-    return static_cast<int>(FloorDiv((2LL * (v - origin) + 1) * scene, 2LL * extent));
-  };
-  return {map(x, fitted.Left, fitted.Width(), kSceneWidth),
-          map(y, fitted.Top, fitted.Height(), kSceneHeight)};
-}
+// ---- Pacing.
 
 TFrameWait NextFrameWait(bool shown, bool vsync, double now, double lastFrameStart,
-                         double refreshInterval) {
-  if (!shown) return {TFrameWaitKind::WaitForever, 0};
+                         double refreshInterval, std::uint32_t dueMs) {
+  if (!shown || dueMs == kNoFrameDue) return {TFrameWaitKind::WaitForever, 0};
   const double spacing = vsync ? refreshInterval * 0.75 : refreshInterval;
   // A clock that went back must not stall the frames for longer than one spacing.
   const double remaining = std::min(lastFrameStart + spacing - now, spacing);
-  const double ms = std::floor(remaining * 1000.0);
+  const double ms = std::max(std::floor(remaining * 1000.0), static_cast<double>(dueMs));
   if (!(ms >= 1.0)) return {TFrameWaitKind::RunNow, 0};
-  return {TFrameWaitKind::WaitTimeout, static_cast<int>(ms)};
+  return {TFrameWaitKind::WaitTimeout, static_cast<int>(std::min(ms, 2147483647.0))};
 }
 
 // ---- The main window.
 
+// The whole-number scale of the first window: the largest that fits the desktop's usable area
+// with room for the window's frame.
+int FirstWindowScale() {
+  SDL_Rect usable{0, 0, kSceneWidth, kSceneHeight};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+  constexpr int kFrameAllowance = 64;
+  return LargestWholeScale(usable.w - kFrameAllowance, usable.h - kFrameAllowance);
+}
+
 struct TAppWindow::TSdl {
-  TSdlView View;
+  explicit TSdl(const std::string& title)
+      : Scale(FirstWindowScale()), View(title, Scale * kSceneWidth, Scale * kSceneHeight) {}
+  int Scale;
+  TSceneView View;
   // Colour cursors for kinds 1 and 2; nullptr where the system cannot make them.
   SDL_Cursor* Cursors[3] = {};
   bool FullScreen = false;
   // What the window shows, so that an unchanged scene is not drawn again; Stale when the window
   // may have lost it (shown, uncovered, resized).
-  TBitmap32 ShownScene;
+  TBitmap32 ShownScene{kSceneWidth, kSceneHeight};
+  TColor32 Bars = 0;
   bool Stale = true;
 
   ~TSdl() {
@@ -206,14 +192,11 @@ struct TAppWindow::TSdl {
   }
 };
 
-TAppWindow::TAppWindow(const std::string& title) : FSdl(std::make_unique<TSdl>()) {
-  FSdl->View.Open(title, kSceneWidth, kSceneHeight, SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI,
-                  SDL_TEXTUREACCESS_STREAMING);
-  SDL_RendererInfo info;
-  FVsync = SDL_GetRendererInfo(FSdl->View.Renderer, &info) == 0 &&
-           (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+TAppWindow::TAppWindow(const std::string& title) : FSdl(std::make_unique<TSdl>(title)) {
+  SDL_SetWindowMinimumSize(FSdl->View.Window(), kSceneWidth / 2, kSceneHeight / 2);
+  FVsync = FSdl->View.Vsync();
   SDL_DisplayMode mode;
-  if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(FSdl->View.Window), &mode) == 0 &&
+  if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(FSdl->View.Window()), &mode) == 0 &&
       mode.refresh_rate > 0)
     FRefreshInterval = 1.0 / mode.refresh_rate;
 }
@@ -228,36 +211,45 @@ void TAppWindow::SetColourCursors(const TCursorImage& kind1, const TCursorImage&
 void TAppWindow::SetIcon(const TWindowIcon& icon) {
   SDL_Surface* surface = PictureSurface(icon.Pixels, icon.Width, icon.Height);
   if (!surface) return;
-  SDL_SetWindowIcon(FSdl->View.Window, surface);
+  SDL_SetWindowIcon(FSdl->View.Window(), surface);
   SDL_FreeSurface(surface);
 }
 
 TAppWindow::~TAppWindow() { SDL_SetCursor(SDL_GetDefaultCursor()); }
 
 void TAppWindow::Show() {
-  SDL_ShowWindow(FSdl->View.Window);
+  SDL_ShowWindow(FSdl->View.Window());
   FSdl->Stale = true;
 }
-void TAppWindow::Hide() { SDL_HideWindow(FSdl->View.Window); }
+void TAppWindow::Hide() { SDL_HideWindow(FSdl->View.Window()); }
 
 bool TAppWindow::Shown() const {
-  const Uint32 flags = SDL_GetWindowFlags(FSdl->View.Window);
+  const Uint32 flags = SDL_GetWindowFlags(FSdl->View.Window());
   return (flags & SDL_WINDOW_SHOWN) != 0 && (flags & SDL_WINDOW_MINIMIZED) == 0;
 }
 
 TRect TAppWindow::SceneRect() const {
+  const TRect placed = FSdl->View.Placement().Target;
+  const TPoint output = FSdl->View.OutputSize();
   int width = 0, height = 0;
-  SDL_GetWindowSize(FSdl->View.Window, &width, &height);
-  return FitScene(width, height);
+  SDL_GetWindowSize(FSdl->View.Window(), &width, &height);
+  if (output.X == width && output.Y == height) return placed;
+  // A display that counts more pixels than window points: the mouse reports points.
+  const auto points = [](int v, int total, int pixels) {
+    return pixels > 0 ? static_cast<int>(static_cast<long long>(v) * total / pixels) : v;
+  };
+  return {points(placed.Left, width, output.X), points(placed.Top, height, output.Y),
+          points(placed.Right, width, output.X), points(placed.Bottom, height, output.Y)};
 }
 
 void TAppWindow::Dispatch(const void* sdlEvent) {
   const SDL_Event& event = *static_cast<const SDL_Event*>(sdlEvent);
   // Events of the start picture's window are not the game's.
   const Uint32 window = WindowIdOf(event);
-  if (window != 0 && window != SDL_GetWindowID(FSdl->View.Window)) return;
+  if (window != 0 && window != SDL_GetWindowID(FSdl->View.Window())) return;
   if (event.type == SDL_WINDOWEVENT && event.window.event != SDL_WINDOWEVENT_MOVED)
     FSdl->Stale = true;
+  FEventSeen = true;
   const std::optional<TAppEvent> translated = TranslateEvent(event, SceneRect());
   if (translated && FOnEvent) RunGuarded([&] { FOnEvent(*translated); });
 }
@@ -271,33 +263,46 @@ void TAppWindow::DispatchTermination() {
   if (FOnEvent) RunGuarded([&] { FOnEvent(close); });
 }
 
+void TAppWindow::Wake() {
+  if (FOnWake) RunGuarded(FOnWake);
+}
+
 void TAppWindow::RunOnce() {
   DispatchTermination();
+  Wake();
   SDL_Event event;
   while (!FTerminated && SDL_PollEvent(&event)) Dispatch(&event);
   if (FTerminated || !FOnFrame) return;
   FLastFrameStart = SecondsNow();
   FPresented = false;
+  FEventSeen = false;
   RunGuarded(FOnFrame);
+}
+
+std::uint32_t TAppWindow::FrameDue() {
+  if (FEventSeen || FSdl->Stale || !FOnSchedule) return kFrameEveryRefresh;
+  std::uint32_t due = kFrameEveryRefresh;
+  RunGuarded([&] { due = FOnSchedule(); });
+  return due;
 }
 
 void TAppWindow::WaitForNextFrame() {
   while (!FTerminated) {
-    const TFrameWait wait =
-        NextFrameWait(Shown(), FVsync && FPresented, SecondsNow(), FLastFrameStart,
-                      FRefreshInterval);
+    Wake();
+    const TFrameWait wait = NextFrameWait(Shown(), FVsync && FPresented, SecondsNow(),
+                                          FLastFrameStart, FRefreshInterval, FrameDue());
     if (wait.Kind == TFrameWaitKind::RunNow) return;
+    // Long waits are cut into pieces, so that a caught signal is seen.
+    const bool forever = wait.Kind == TFrameWaitKind::WaitForever;
+    const int timeout = forever ? kSignalCheckMs : std::min(wait.TimeoutMs, kSignalCheckMs);
     SDL_Event event;
-    if (wait.Kind == TFrameWaitKind::WaitForever) {
-      if (SDL_WaitEventTimeout(&event, kSignalCheckMs)) {
-        Dispatch(&event);
-      } else if (TerminationCaught != 0) {
-        return;
-      }
+    if (SDL_WaitEventTimeout(&event, timeout)) {
+      Wake();
+      Dispatch(&event);
       continue;
     }
-    if (!SDL_WaitEventTimeout(&event, wait.TimeoutMs)) return;  // the timeout: the frame is due
-    Dispatch(&event);
+    if (TerminationCaught != 0) return;
+    if (!forever && wait.TimeoutMs <= kSignalCheckMs) return;  // the frame is due
   }
 }
 
@@ -312,27 +317,29 @@ void TAppWindow::Present(const TBitmap32& scene) {
   if (scene.Width() != kSceneWidth || scene.Height() != kSceneHeight)
     throw ERangeError("scene of " + std::to_string(scene.Width()) + " x " +
                       std::to_string(scene.Height()) + " pixels, not 800 x 600");
-  // A repaint of the same picture would cost a full upload and draw on every idle frame.
-  if (!FSdl->Stale && std::equal(scene.Bits(), scene.Bits() + kSceneWidth * kSceneHeight,
-                                 FSdl->ShownScene.Bits()))
-    return;
-  FSdl->View.Upload(scene);
-  const TPoint output = FSdl->View.OutputSize();
-  FSdl->View.Show(FitScene(output.X, output.Y));
+  if (!FSdl->Stale) {
+    // Only what changed since the last present goes to the window.
+    const std::vector<TRect> changed = ChangedRects(FSdl->ShownScene, scene);
+    if (changed.empty()) return;
+    for (const TRect& rect : changed) CopyRect(scene, FSdl->ShownScene, rect);
+    // A new board may bring new bars.
+    const bool edge = std::any_of(changed.begin(), changed.end(), [](const TRect& r) {
+      return r.Left == 0 || r.Top == 0 || r.Right == kSceneWidth || r.Bottom == kSceneHeight;
+    });
+    if (!edge || EdgeColour(scene) == FSdl->Bars) {
+      FSdl->View.ShowChanged(scene, changed);
+      FPresented = true;
+      return;
+    }
+  }
   FSdl->ShownScene = scene;
+  FSdl->Bars = EdgeColour(scene);
+  FSdl->View.ShowAll(scene);
   FSdl->Stale = false;
   FPresented = true;
 }
 
-TBitmap32 TAppWindow::Screenshot() const {
-  const TPoint output = FSdl->View.OutputSize();
-  FSdl->View.Draw(FitScene(output.X, output.Y));
-  TBitmap32 shot(output.X, output.Y);
-  if (SDL_RenderReadPixels(FSdl->View.Renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot.Bits(),
-                           output.X * 4) != 0)
-    ThrowSdlError("cannot read the window back");
-  return shot;
-}
+TBitmap32 TAppWindow::Screenshot() const { return FSdl->View.Screenshot(FSdl->ShownScene); }
 
 void TAppWindow::SetCursor(std::uint8_t kind) {
   SDL_Cursor* cursor = kind < 3 ? FSdl->Cursors[kind] : nullptr;
@@ -341,7 +348,7 @@ void TAppWindow::SetCursor(std::uint8_t kind) {
 }
 
 void TAppWindow::EnterFullScreen() {
-  SDL_Window* window = FSdl->View.Window;
+  SDL_Window* window = FSdl->View.Window();
   FSdl->FullScreen = true;
   FSdl->Stale = true;
   // A borderless window over the desktop first: without a window manager that is all there is.
@@ -355,13 +362,13 @@ void TAppWindow::EnterFullScreen() {
 }
 
 void TAppWindow::LeaveFullScreen(bool bordered) {
-  SDL_Window* window = FSdl->View.Window;
+  SDL_Window* window = FSdl->View.Window();
   FSdl->FullScreen = false;
   FSdl->Stale = true;
   SDL_SetWindowFullscreen(window, 0);
   SDL_SetWindowBordered(window, bordered ? SDL_TRUE : SDL_FALSE);
   SDL_RestoreWindow(window);
-  SDL_SetWindowSize(window, kSceneWidth, kSceneHeight);
+  SDL_SetWindowSize(window, FSdl->Scale * kSceneWidth, FSdl->Scale * kSceneHeight);
   SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
 }
 

@@ -10,6 +10,7 @@
 #include "platform/bitmap32.h"
 #include "platform/cursor_image.h"
 #include "platform/input_events.h"
+#include "platform/scene_output.h"
 #include "platform/scene_size.h"
 
 // Starts SDL's video and event subsystems for as long as it lives; EPlatformError when SDL cannot.
@@ -50,8 +51,10 @@ struct TAppEvent {
   // Mouse positions are scene pixels, also outside 0..799 x 0..599 over the letterbox bars. Time
   // is on the clock of TickCount(). Text is UTF-8, as the controls take it.
   TInputEvent Input;
-  // The typed text in Windows-1252; characters it cannot hold are left out.
+  // The typed text in Windows-1252; characters it cannot hold are left out, and TextLost says
+  // that some were.
   std::string TextCp1252;
+  bool TextLost = false;
   // A key press produced by the keyboard's auto-repeat.
   bool Repeat = false;
   TWindowEventKind Window = TWindowEventKind::FocusLost;
@@ -59,14 +62,6 @@ struct TAppEvent {
 
 // Milliseconds since SDL started: the clock of the event records' Time.
 std::uint32_t TickCount();
-
-// ---- Letterboxing: the scene scaled to fit an output with its aspect kept, centred.
-
-// Where the scene lies in an output of the given size, in output pixels.
-TRect FitScene(int outputWidth, int outputHeight);
-// The scene pixel under the centre of an output pixel (window coordinates); outside the fitted
-// rectangle the scene's coordinates go on past its edges.
-TPoint OutputToScene(const TRect& fitted, int x, int y);
 
 // ---- Frame pacing.
 
@@ -77,19 +72,24 @@ struct TFrameWait {
 };
 
 // How long to wait for input before the next frame. Times are seconds on one clock; the refresh
-// interval is the display's. Hidden or minimised windows wait for input only. With vsync the
-// present itself waits for the display, so only a display that claims vsync and does not wait
-// is held back, to three quarters of the interval.
+// interval is the display's; dueMs is the frame handler's kFrameEveryRefresh, kNoFrameDue or
+// the milliseconds until its next frame is due. Hidden or minimised windows, and frames due on
+// input only, wait for input. Frames follow each other at most once per refresh; with vsync
+// the present itself waits for the display, so only a display that claims vsync and does not
+// wait is held back, to three quarters of the interval.
 TFrameWait NextFrameWait(bool shown, bool vsync, double now, double lastFrameStart,
-                         double refreshInterval);
+                         double refreshInterval, std::uint32_t dueMs);
 
 // ---- The main window.
 
 using TAppEventHandler = std::function<void(const TAppEvent&)>;
 using TFrameHandler = std::function<void()>;
+// When the next frame is due (see NextFrameWait), asked whenever the loop is about to wait.
+using TScheduleHandler = std::function<std::uint32_t()>;
 
 // One window with an 800 x 600 client area, centred, not resizable, titled as given. Run() loops:
-// wait as NextFrameWait says (dispatching what arrives), then RunOnce(). Every handler call is
+// wait as NextFrameWait says (dispatching what arrives), then RunOnce(); a dispatched event
+// makes the next frame due at once. Every handler call is
 // guarded: an EPlatformError or std::exception is shown in the error message box and the loop
 // goes on with the next event.
 class TAppWindow {
@@ -102,6 +102,11 @@ class TAppWindow {
   void SetEventHandler(TAppEventHandler handler) { FOnEvent = std::move(handler); }
   // The frame loop's handler; an empty one stops frames (around the full-screen switch).
   void SetFrameHandler(TFrameHandler handler) { FOnFrame = std::move(handler); }
+  // Without one, a frame is due on every refresh.
+  void SetScheduleHandler(TScheduleHandler handler) { FOnSchedule = std::move(handler); }
+  // Called whenever the loop wakes, before the events that woke it are dispatched and before the
+  // schedule is asked, so that the game's clock can catch up with the time slept.
+  void SetWakeHandler(TFrameHandler handler) { FOnWake = std::move(handler); }
 
   // Shows the window (it is created hidden, so that creation can load behind the start picture).
   void Show();
@@ -147,15 +152,21 @@ class TAppWindow {
   void Dispatch(const void* sdlEvent);
   void DispatchTermination();
   void WaitForNextFrame();
+  std::uint32_t FrameDue();
+  void Wake();
   bool Shown() const;
 
   std::unique_ptr<TSdl> FSdl;
   TAppEventHandler FOnEvent;
   TFrameHandler FOnFrame;
+  TScheduleHandler FOnSchedule;
+  TFrameHandler FOnWake;
   bool FVsync = false;
   bool FTerminated = false;
   // The last frame drew into the window (an unchanged scene is not drawn again).
   bool FPresented = false;
+  // An event was dispatched since the last frame.
+  bool FEventSeen = true;
   double FRefreshInterval = 1.0 / 60;
   double FLastFrameStart = 0;
 };

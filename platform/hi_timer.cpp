@@ -41,14 +41,24 @@ void THiTimer::Reset() {
   Current = Last;
 }
 
-void THiTimer::Tick() {
-  Current = HasCounter ? FSource->CounterNow() : std::int64_t{FSource->MillisecondsNow()};
+std::int64_t THiTimer::CountsNow() const {
+  return HasCounter ? FSource->CounterNow() : std::int64_t{FSource->MillisecondsNow()};
+}
+
+double THiTimer::SecondsSince(std::int64_t now) const {
   // The millisecond timer wraps after 49.7 days; its difference is taken modulo 2^32.
   const std::int64_t counts =
-      HasCounter ? Current - Last : std::int64_t{static_cast<std::uint32_t>(Current - Last)};
-  Elapsed = static_cast<double>(counts) * SecondsPerCount;
+      HasCounter ? now - Last : std::int64_t{static_cast<std::uint32_t>(now - Last)};
+  return static_cast<double>(counts) * SecondsPerCount;
+}
+
+void THiTimer::Tick() {
+  Current = CountsNow();
+  Elapsed = SecondsSince(Current);
   Last = Current;
 }
+
+double THiTimer::SecondsSinceTick() const { return SecondsSince(CountsNow()); }
 
 std::uint32_t FrameMilliseconds(double seconds) {
   const double ms = seconds * 1000.0;

@@ -25,6 +25,8 @@ class THiTimer {
   void Reset();
   void Tick();
   double ElapsedSeconds() const { return Elapsed; }
+  // The time since the last Tick (or Reset), without ticking.
+  double SecondsSinceTick() const;
 
   bool HasCounter = false;
   std::int64_t Frequency = 0;
@@ -34,6 +36,8 @@ class THiTimer {
   double SecondsPerCount = 0;
 
  private:
+  std::int64_t CountsNow() const;
+  double SecondsSince(std::int64_t now) const;
   const TTimeSource* FSource;
 };
 

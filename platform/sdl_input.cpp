@@ -129,6 +129,7 @@ std::optional<TAppEvent> TranslateEvent(const SDL_Event& event, const TRect& sce
       typed->Input.Time = event.text.timestamp;
       // Characters Windows-1252 cannot hold are left out.
       typed->TextCp1252 = Utf8ToCp1252Each(event.text.text, "");
+      typed->TextLost = !Utf8ToCp1252(event.text.text).has_value();
       return typed;
     }
     case SDL_WINDOWEVENT: return TranslateWindowEvent(event.window);

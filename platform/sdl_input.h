@@ -9,8 +9,8 @@
 #include "platform/app_window.h"
 
 // Virtual-key codes beyond those of the controls: letters and digits are their ASCII codes.
-constexpr int vkTab = 9, vkShift = 16, vkControl = 17, vkMenu = 18, vkPause = 19,
-              vkCapital = 20, vkSpace = 32, vkPrior = 33, vkNext = 34, vkInsert = 45,
+constexpr int vkShift = 16, vkControl = 17, vkMenu = 18, vkPause = 19,
+              vkCapital = 20, vkPrior = 33, vkNext = 34, vkInsert = 45,
               vkNumpad0 = 96, vkMultiply = 106, vkAdd = 107, vkSubtract = 109, vkDecimal = 110,
               vkDivide = 111, vkF1 = 112, vkF12 = 123, vkOem1 = 186, vkOemPlus = 187,
               vkOemComma = 188, vkOemMinus = 189, vkOemPeriod = 190, vkOem2 = 191,

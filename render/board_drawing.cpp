@@ -300,6 +300,18 @@ class TStackDrawer {
     }
     CornerFiller(x, y, z, MarkedFace(at, t));
     if (HoverHighlight) HoverMarks(at, t);
+    if (t == Game.FocusTile) FocusMark(at);
+  }
+
+  // The keyboard's focus: a frame inside the face, drawn over its marks.
+  void FocusMark(TPoint at) {
+    constexpr TColor32 kFocusColour = 0xFFFFB000u;
+    constexpr int kWidth = 2;
+    const int w = FaceW, h = FaceH;
+    for (const TRect edge : {TRect{0, 0, w, kWidth}, TRect{0, h - kWidth, w, h},
+                             TRect{0, 0, kWidth, h}, TRect{w - kWidth, 0, w, h}})
+      target_.FillRect({at.X + edge.Left, at.Y + edge.Top, at.X + edge.Right, at.Y + edge.Bottom},
+                       kFocusColour);
   }
 
   // Draws the face of a tile on the board and answers its corner variant: 0 ordinary,
@@ -460,6 +472,11 @@ void RedrawFaceArea(int tile) {
 
 void RedrawChangedTiles() {
   FollowHoverTile();
+  if (Game.FocusTile != Drawing.SeenFocus) {
+    for (const std::uint16_t t : {Drawing.SeenFocus, Game.FocusTile})
+      if (IsTileIndex(t)) RedrawFrameArea(t);
+    Drawing.SeenFocus = Game.FocusTile;
+  }
   RedrawFrameIfAny(Game.Selection.First, false);
   RedrawFrameIfAny(Game.PrevSelection, true);
   for (auto [hint, prev] : {std::pair{&Game.Hint.First, &Game.PrevHint.First},

@@ -90,6 +90,7 @@ struct TDrawingState {
   // drawing, so the drawing notices its changes itself.
   std::uint16_t SeenHover = 0, SeenPrevHover = 0;
   TPoint SpeedLabelPos;  // where the last frame drew the speed label; X = 0 for none
+  std::uint16_t SeenFocus = 0;  // Game.FocusTile as the scene shows it
 };
 
 inline TDrawingState Drawing;

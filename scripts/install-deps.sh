@@ -9,7 +9,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libfontconfig-dev fonts-liberation2 fonts-linuxlibertine
   fonts-noto-cjk fonts-dejavu-core
   libcairo2-dev libpango1.0-dev libvorbis-dev libcups2-dev poppler-utils
-  xvfb xdotool imagemagick
+  xvfb xdotool imagemagick libxtst-dev
   desktop-file-utils appstream lintian dpkg-dev file
 )
 

@@ -7,12 +7,15 @@
 #include <string>
 
 #include "game/game.h"
+#include "game/keyboard_focus.h"
 #include "menus/menu_builder.h"
 #include "menus/page_actions.h"
 #include "menus/texts.h"
 #include "platform/data_folder.h"
 #include "platform/fonts.h"
+#include "platform/checked.h"
 #include "platform/message_box.h"
+#include "controls/keyboard_navigation.h"
 #include "controls/print_dialog.h"
 #include "platform/system_probes.h"
 #include "render/u_Graphix.h"
@@ -25,8 +28,6 @@
 namespace {
 
 constexpr std::uint8_t kMainMenu = 1, kNameEntryMenu = 98;
-constexpr std::uint32_t kEndPromptDelay = 5000;
-constexpr std::uint32_t kCaretPhaseMs = 300;
 constexpr std::size_t kNameLimit = 15;
 constexpr std::string_view kLastGameFile = "SAVED\\LASTGAME.SVE";
 
@@ -57,19 +58,11 @@ bool StrictlyInside(const TRect& r) {
          Game.PointerY < r.Bottom;
 }
 
-// The byte a key types into the name field, or 0. The umlaut keys of a German keyboard type
-// their umlauts, its minus key a hyphen (Windows-1252).
-char NameCharacter(int key, bool shift) {
-  if (key == ' ' || (key >= '0' && key <= '9')) return shift ? 0 : static_cast<char>(key);
-  if (key >= 'A' && key <= 'Z') return static_cast<char>(shift ? key : key + ('a' - 'A'));
-  switch (key) {
-    case 186: return static_cast<char>(shift ? 0xDC : 0xFC);  // Ü ü
-    case 192: return static_cast<char>(shift ? 0xD6 : 0xF6);  // Ö ö
-    case 222: return static_cast<char>(shift ? 0xC4 : 0xE4);  // Ä ä
-    case 189: return shift ? 0 : '-';
-    case 219: return shift ? 0 : static_cast<char>(0xDF);     // ß
-    default: return 0;
-  }
+// A byte of the code page that a name may hold: no control character, and none of the five
+// unassigned bytes.
+bool NameByte(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  return b >= 0x20 && b != 0x7F && b != 0x81 && b != 0x8D && b != 0x8F && b != 0x90 && b != 0x9D;
 }
 
 // The snapshot the first intro fades in, drawn as the scene area shows it.
@@ -217,6 +210,8 @@ void TMainForm::FormCreate() {
 
 void TMainForm::InstallFrameLoop() {
   FWindow.SetFrameHandler([this] { FrameLoop(); });
+  FWindow.SetScheduleHandler([this] { return FrameDue(); });
+  FWindow.SetWakeHandler([this] { CatchUpClock(); });
 }
 
 void TMainForm::ApplyCursor(std::uint8_t kind) { FWindow.SetCursor(kind); }
@@ -248,7 +243,23 @@ void TMainForm::FrameLoop() {
   NameCaretStep();
   PresentScene();
   HiTimer.Tick();
-  Game.GameClock = AdvanceGameClock(Game.GameClock, HiTimer.ElapsedSeconds());
+  Game.GameClock = AdvanceGameClock(Game.GameClock - FCaughtUpMs, HiTimer.ElapsedSeconds());
+  FCaughtUpMs = 0;
+}
+
+void TMainForm::CatchUpClock() {
+  // The frame's own rounding stays the only one: the catch-up is taken back at its tick.
+  const std::uint32_t since = FrameMilliseconds(HiTimer.SecondsSinceTick());
+  if (since <= FCaughtUpMs) return;
+  Game.GameClock = CheckedAdd<std::uint32_t>(Game.GameClock, since - FCaughtUpMs, "GameClock");
+  FCaughtUpMs = since;
+}
+
+std::uint32_t TMainForm::FrameDue() const {
+  if (!Menu.MenuPanel.Showing()) return NextFrameDue();
+  if (Controls.NeedsPaint()) return kFrameEveryRefresh;
+  const std::optional<std::uint32_t> tooltip = Controls.TooltipDueIn(TickCount());
+  return std::min(NextFrameDue(), tooltip.value_or(kNoFrameDue));
 }
 
 void TMainForm::PlayingStep() {
@@ -350,13 +361,24 @@ void TMainForm::HandleEvent(const TAppEvent& event) {
       Controls.HandleInput(input);
       SceneMouseUp();
       return;
-    case TInputKind::KeyDown:
-      // The window sees keys before its controls.
-      FormKeyDown(input.Key, input.Shift);
-      if (!FShutDown) Controls.HandleInput(input);
+    case TInputKind::KeyDown: {
+      // The window sees keys before its controls; the panel's own navigation comes last, and
+      // not while the name field takes the keys.
+      const bool typing = NameEditingActive();
+      FormKeyDown(input.Key);
+      if (FShutDown || Controls.HandleInput(input)) return;
+      if (!typing && Menu.MenuPanel.Showing() && input.Key != vkEscape)
+        NavigateByKey(Controls, input.Key, input.Shift);
+      return;
+    }
+    case TInputKind::TextInput:
+      if (NameEditingActive()) {
+        NameTextInput(event.TextCp1252, event.TextLost);
+        return;
+      }
+      Controls.HandleInput(input);
       return;
     case TInputKind::MouseWheel:
-    case TInputKind::TextInput:
       Controls.HandleInput(input);
       return;
   }
@@ -433,7 +455,7 @@ void TMainForm::HandleButtonBar() {
   }
 }
 
-void TMainForm::FormKeyDown(int key, bool shift) {
+void TMainForm::FormKeyDown(int key) {
   if (Game.ScreenMode == ModePlaying) {
     if (key == vkH && Game.HintsLeft != 0) {
       RequestHint();
@@ -443,14 +465,16 @@ void TMainForm::FormKeyDown(int key, bool shift) {
       RequestReshuffle(ReshuffleRequest::Player);
     } else if (key == vkBack) {
       Undo();
+    } else {
+      PlayKey(key);
     }
-  } else if (MenuOpen && MenuState.NameEntryEnabled && MenuState.NameEditing) {
+  } else if (NameEditingActive()) {
     if (key == vkReturn && MenuState.CurrentMenu == kNameEntryMenu) {
       AcceptName();
       return;
     }
     if (key == vkReturn && TrimBlanks(MenuState.NameBuffer).empty()) return;
-    NameEntryKey(key, shift);
+    NameEntryKey(key);
   }
   if (key == vkEscape) ToggleMenu(false);
   if (key == vkP && PauseAllowed()) TogglePause();
@@ -468,16 +492,53 @@ void TMainForm::AcceptName() {
   }
 }
 
-void TMainForm::NameEntryKey(int key, bool shift) {
+// The board by keyboard: the arrows move the focus, Tab jumps to the hinted tile, Space and
+// Return click the focused tile.
+void TMainForm::PlayKey(int key) {
+  std::uint16_t& focus = Game.FocusTile;
+  switch (key) {
+    case vkLeft: focus = NextFocus(focus, TFocusMove::Left); break;
+    case vkRight: focus = NextFocus(focus, TFocusMove::Right); break;
+    case vkUp: focus = NextFocus(focus, TFocusMove::Up); break;
+    case vkDown: focus = NextFocus(focus, TFocusMove::Down); break;
+    case vkTab: focus = HintFocus(focus); break;
+    case vkSpace:
+    case vkReturn: ClickFocusedTile(); break;
+    default: break;
+  }
+}
+
+bool TMainForm::NameEditingActive() const {
+  return MenuOpen && MenuState.NameEntryEnabled && MenuState.NameEditing;
+}
+
+// Return and Backspace; the characters come as typed text.
+void TMainForm::NameEntryKey(int key) {
   std::string& buffer = MenuState.NameBuffer;
   if (key == vkReturn) {
     Game.PlayerName = TrimBlanks(buffer);
     MenuState.NameEditing = false;
   } else if (key == vkBack) {
     if (!buffer.empty()) buffer.pop_back();
-  } else if (const char c = NameCharacter(key, shift); c != 0) {
-    buffer += c;
+  } else {
+    return;
   }
+  Menu.Label1.SetCaption(buffer);
+}
+
+// Text as the keyboard's layout typed it: what the code page holds is taken, anything else is
+// refused with the error sound.
+void TMainForm::NameTextInput(const std::string& cp1252, bool lost) {
+  std::string& buffer = MenuState.NameBuffer;
+  bool refused = lost;
+  for (const char c : cp1252) {
+    if (NameByte(c)) {
+      buffer += c;
+    } else {
+      refused = true;
+    }
+  }
+  if (refused) PlayEffect("Error");
   if (buffer.size() > kNameLimit) {
     PlayEffect("Button");
     buffer.resize(kNameLimit);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "controls/print_dialog.h"
 #include "controls/skin_form.h"
@@ -11,10 +12,8 @@
 #include "platform/app_window.h"
 #include "platform/bitmap32.h"
 #include "platform/hi_timer.h"
+#include "shell/frame_schedule.h"
 #include "shell/shell_state.h"
-
-// GameEndedAt once the end prompt has been shown; it never passes the 5000 ms test again.
-constexpr std::uint32_t kEndPromptShown = 4294960000u;
 
 class TMainForm {
  public:
@@ -28,13 +27,18 @@ class TMainForm {
   // One frame: the steps of the current ScreenMode, the caret, the presented picture and the
   // clock advanced by the frame's measured duration.
   void FrameLoop();
+  // The game's clock brought up to the time since the last frame, so that input and the frame
+  // schedule after a sleep see the present; the frame still advances it by its whole interval.
+  void CatchUpClock();
+  // When the next frame is due: the frame schedule, the menu's tooltip and repaints.
+  std::uint32_t FrameDue() const;
   // The window's events: the menu's controls take mouse input where they lie.
   void HandleEvent(const TAppEvent& event);
 
   void SceneMouseDown();
   void SceneMouseMove(int x, int y);
   void SceneMouseUp();
-  void FormKeyDown(int key, bool shift);
+  void FormKeyDown(int key);
   void FormKeyUp(int key);
   void HandleButtonBar();
 
@@ -74,11 +78,16 @@ class TMainForm {
   void NameCaretStep();
   void PresentScene();
   bool PauseAllowed() const;
-  void NameEntryKey(int key, bool shift);
+  void PlayKey(int key);
+  bool NameEditingActive() const;
+  void NameEntryKey(int key);
+  void NameTextInput(const std::string& cp1252, bool lost);
   void AcceptName();
   void RunButtonCommand(int button);
 
   TAppWindow& FWindow;
   TBitmap32 FLayer, FPresented;
   bool FShutDown = false;
+  // Milliseconds CatchUpClock has added since the last frame's tick.
+  std::uint32_t FCaughtUpMs = 0;
 };

@@ -17,10 +17,12 @@ TEST_F(ControlsTest, ControlsTooltipAppearsAfterTheHintPauseForShowHintControls)
   quiet.Hint = "Not shown";
 
   Move(At(button, 20, 10), 1000);
+  EXPECT_EQ(Form.TooltipDueIn(1200), 300u) << "the loop may sleep until the tooltip is due";
   Form.Idle(1499);
   EXPECT_FALSE(Form.SkinHint().Active());
   Form.Idle(1500);
   ASSERT_TRUE(Form.SkinHint().Active());
+  EXPECT_FALSE(Form.TooltipDueIn(1600).has_value()) << "shown: nothing more to wait for";
   EXPECT_EQ(Form.SkinHint().Text(), "Start a new game")
       << "the blank lines of the hint notation go";
   const TRect tip = Form.SkinHint().BoundsRect();
@@ -31,6 +33,7 @@ TEST_F(ControlsTest, ControlsTooltipAppearsAfterTheHintPauseForShowHintControls)
 
   Move(At(quiet, 20, 10), 2000);
   EXPECT_FALSE(Form.SkinHint().Active());
+  EXPECT_FALSE(Form.TooltipDueIn(2100).has_value()) << "ShowHint is off";
   Form.Idle(9000);
   EXPECT_FALSE(Form.SkinHint().Active()) << "ShowHint is off";
   Move(At(button, 20, 10), 10000);

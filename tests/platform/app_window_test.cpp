@@ -67,34 +67,42 @@ TEST(AppLetterbox, WindowPointsMapToScenePixels) {
 
 // ---- Frame pacing.
 
-TEST(AppPacing, WaitsForInputUntilTheNextRefreshIsDue) {
+TEST(AppPacing, WaitsForInputUntilTheNextFrameIsDue) {
   const double hz60 = 1.0 / 60, hz144 = 1.0 / 144, last = 100.0;
+  constexpr std::uint32_t every = kFrameEveryRefresh, none = kNoFrameDue;
   const struct {
     bool Shown, Vsync;
     double Now, Interval;
+    std::uint32_t Due;
     TFrameWaitKind Kind;
     int TimeoutMs;
   } cases[] = {
       // Hidden or minimised: only input wakes the loop.
-      {false, false, last + 1, hz60, TFrameWaitKind::WaitForever, 0},
-      {false, true, last, hz60, TFrameWaitKind::WaitForever, 0},
-      // No vsync: one frame per refresh.
-      {true, false, last, hz60, TFrameWaitKind::WaitTimeout, 16},
-      {true, false, last + 0.010, hz60, TFrameWaitKind::WaitTimeout, 6},
-      {true, false, last + 0.0165, hz60, TFrameWaitKind::RunNow, 0},
-      {true, false, last + hz60, hz60, TFrameWaitKind::RunNow, 0},
-      {true, false, last + 5, hz60, TFrameWaitKind::RunNow, 0},
-      {true, false, last, hz144, TFrameWaitKind::WaitTimeout, 6},
+      {false, false, last + 1, hz60, every, TFrameWaitKind::WaitForever, 0},
+      {false, true, last, hz60, 5, TFrameWaitKind::WaitForever, 0},
+      // A still screen: only input.
+      {true, false, last + 1, hz60, none, TFrameWaitKind::WaitForever, 0},
+      // Something moves, no vsync: one frame per refresh.
+      {true, false, last, hz60, every, TFrameWaitKind::WaitTimeout, 16},
+      {true, false, last + 0.010, hz60, every, TFrameWaitKind::WaitTimeout, 6},
+      {true, false, last + 0.0165, hz60, every, TFrameWaitKind::RunNow, 0},
+      {true, false, last + hz60, hz60, every, TFrameWaitKind::RunNow, 0},
+      {true, false, last + 5, hz60, every, TFrameWaitKind::RunNow, 0},
+      {true, false, last, hz144, every, TFrameWaitKind::WaitTimeout, 6},
       // A clock that went back waits one interval at most.
-      {true, false, last - 5, hz60, TFrameWaitKind::WaitTimeout, 16},
+      {true, false, last - 5, hz60, every, TFrameWaitKind::WaitTimeout, 16},
       // Vsync: the present waits; only a present that returned far too early is held back.
-      {true, true, last + 0.001, hz60, TFrameWaitKind::WaitTimeout, 11},
-      {true, true, last + 0.0126, hz60, TFrameWaitKind::RunNow, 0},
-      {true, true, last + hz60, hz60, TFrameWaitKind::RunNow, 0},
+      {true, true, last + 0.001, hz60, every, TFrameWaitKind::WaitTimeout, 11},
+      {true, true, last + 0.0126, hz60, every, TFrameWaitKind::RunNow, 0},
+      {true, true, last + hz60, hz60, every, TFrameWaitKind::RunNow, 0},
+      // A frame due later (the clock's next second): that long, but never before the refresh.
+      {true, false, last + 0.5, hz60, 1000, TFrameWaitKind::WaitTimeout, 1000},
+      {true, false, last + 0.002, hz60, 3, TFrameWaitKind::WaitTimeout, 14},
+      {true, true, last + 0.5, hz60, 1, TFrameWaitKind::WaitTimeout, 1},
   };
   for (const auto& c : cases) {
-    const TFrameWait wait = NextFrameWait(c.Shown, c.Vsync, c.Now, last, c.Interval);
-    EXPECT_EQ(wait.Kind, c.Kind) << c.Shown << c.Vsync << " at +" << c.Now - last;
+    const TFrameWait wait = NextFrameWait(c.Shown, c.Vsync, c.Now, last, c.Interval, c.Due);
+    EXPECT_EQ(wait.Kind, c.Kind) << c.Shown << c.Vsync << " at +" << c.Now - last << " due " << c.Due;
     EXPECT_EQ(wait.TimeoutMs, c.TimeoutMs) << c.Shown << c.Vsync << " at +" << c.Now - last;
   }
 }

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
+#include <optional>
 
 #include <algorithm>
 #include <cstdlib>
@@ -24,6 +26,7 @@
 #include "platform/input_events.h"
 #include "platform/message_box.h"
 #include "platform/random.h"
+#include "platform/sdl_input.h"
 #include "render/u_Graphix.h"
 #include "shell/MainUnit.h"
 #include "shell/asset_catalogue.h"
@@ -142,6 +145,15 @@ class ShellMainWindow : public ::testing::Test {
 
   void Send(TInputEvent input) { form_->HandleEvent(InputEvent(std::move(input))); }
   void Key(int key, bool shift = false) { Send(KeyDownEvent(key, shift)); }
+  // Text as SDL delivers it, through the window's translation.
+  void Type(const std::string& utf8) {
+    SDL_Event typed{};
+    typed.type = SDL_TEXTINPUT;
+    std::snprintf(typed.text.text, sizeof typed.text.text, "%s", utf8.c_str());
+    const std::optional<TAppEvent> event = TranslateEvent(typed, {0, 0, 800, 600});
+    ASSERT_TRUE(event.has_value());
+    form_->HandleEvent(*event);
+  }
   void MoveTo(TPoint p) { Send(MouseMoveEvent(p.X, p.Y)); }
   void Click(TPoint p) {
     MoveTo(p);
@@ -476,26 +488,43 @@ TEST_F(ShellMainWindow, EndScreenTakesAClickOnlyAfterItsPrompt) {
   EXPECT_EQ(Game.ScreenMode, ModeGameOver);
 }
 
-TEST_F(ShellMainWindow, NameFieldTypesOneBytePerKey) {
+TEST_F(ShellMainWindow, NameFieldTakesTextAsTypedOnAnyLayout) {
+  // The text two layouts type at the same key positions reaches the game as text events: what
+  // Windows-1252 holds is taken, anything else refused with the error sound.
   struct TCase {
-    int Key;
-    bool Shift;
-    std::string Typed;
+    const char* Layout;
+    std::string Utf8, Taken;
+    bool Refused;
   };
   const TCase cases[] = {
-      {'A', false, "a"},   {'A', true, "A"},        {'7', false, "7"},     {'7', true, ""},
-      {' ', false, " "},   {186, false, "\xFC"},    {186, true, "\xDC"},   {192, false, "\xF6"},
-      {222, true, "\xC4"}, {219, false, "\xDF"},    {219, true, ""},       {189, false, "-"},
-      {'P', true, "P"},    {112, false, ""},
+      {"us", "a", "a", false},          {"us", "A", "A", false},
+      {"us", "7", "7", false},          {"us", " ", " ", false},
+      {"us", ";'[", ";'[", false},      {"us", ". ! '", ". ! '", false},
+      {"us", "P", "P", false},          {"us", "\xC3\xA9", "\xE9", false},            // é
+      {"us", "\xC3\xB1", "\xF1", false}, {"us", "\xC3\x85", "\xC5", false},        // ñ Å
+      {"us", "\xE2\x82\xAC", "\x80", false},                                     // €
+      {"pl", "\xC5\x81", "", true},    {"pl", "Z\xC5\x82y", "Zy", true},            // Ł, Zły
+      {"pl", "\xC3\xB3", "\xF3", false},                                           // ó
+      {"pl", "\xF0\x9F\x99\x82", "", true},                                       // an emoji
   };
   Key(vkEscape);
+  const auto errorSounds = [&] {
+    const std::vector<TAudioHandle> sounding = Rec->SoundingSamples();
+    return std::count(sounding.begin(), sounding.end(), EffectSamples[EffectSlot("Error")]);
+  };
   for (const TCase& c : cases) {
     MenuState.NameEntryEnabled = MenuState.NameEditing = true;
     MenuState.NameBuffer = "x";
-    Key(c.Key, c.Shift);
-    EXPECT_EQ(MenuState.NameBuffer, "x" + c.Typed) << c.Key << (c.Shift ? " shifted" : "");
+    for (TAudioRecorder::TChannel& channel : Rec->Channels) channel.Playing = false;
+    Type(c.Utf8);
+    EXPECT_EQ(MenuState.NameBuffer, "x" + c.Taken) << c.Layout << " " << c.Utf8;
     EXPECT_EQ(form_->Menu.Label1.Caption(), MenuState.NameBuffer);
+    EXPECT_EQ(errorSounds(), c.Refused ? 1 : 0) << c.Layout << " " << c.Utf8;
   }
+  // Keys alone type nothing: the key positions no longer stand for letters.
+  Key('A', true);
+  Key(222);
+  EXPECT_EQ(MenuState.NameBuffer, "x");
   EXPECT_TRUE(MenuOpen);  // P typed into the name did not pause or resume anything
 }
 
@@ -503,7 +532,8 @@ TEST_F(ShellMainWindow, NameFieldKeepsFifteenBytesAndEnterTakesTheName) {
   Key(vkEscape);
   MenuState.NameEntryEnabled = MenuState.NameEditing = true;
   MenuState.NameBuffer.clear();
-  for (const char c : std::string("ABCDEFGHIJKLMNOP")) Key(c, true);
+  Type("ABCDEFGH");
+  Type("IJKLMNOP");
   EXPECT_EQ(MenuState.NameBuffer, "ABCDEFGHIJKLMNO");
   Key(vkBack);
   EXPECT_EQ(MenuState.NameBuffer, "ABCDEFGHIJKLMN");

@@ -1,0 +1,194 @@
+// The changed rectangles of a scene, found row by row: a row's first and last differing pixel.
+#include "platform/scene_output.h"
+
+#include <algorithm>
+#include <cstring>
+#include <numeric>
+
+namespace {
+
+// Floor division, also for negative numerators.
+long long FloorDiv(long long a, long long b) {
+  const long long q = a / b;
+  return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
+
+}  // namespace
+
+std::vector<TRect> ChangedRects(const TBitmap32& before, const TBitmap32& now) {
+  std::vector<TRect> rects;
+  const int width = now.Width(), height = now.Height();
+  for (int top = 0; top < height; top += kChangeBandRows) {
+    const int bottom = std::min(height, top + kChangeBandRows);
+    int left = width, right = 0, firstRow = bottom, lastRow = top;
+    for (int y = top; y < bottom; ++y) {
+      const TColor32* a = before.Bits() + static_cast<std::size_t>(y) * width;
+      const TColor32* b = now.Bits() + static_cast<std::size_t>(y) * width;
+      if (std::memcmp(a, b, static_cast<std::size_t>(width) * sizeof(TColor32)) == 0) continue;
+      int first = 0, last = width;
+      while (a[first] == b[first]) ++first;
+      while (a[last - 1] == b[last - 1]) --last;
+      left = std::min(left, first);
+      right = std::max(right, last);
+      firstRow = std::min(firstRow, y);
+      lastRow = y + 1;
+    }
+    if (left < right) rects.push_back({left, firstRow, right, lastRow});
+  }
+  return rects;
+}
+
+void CopyRect(const TBitmap32& from, TBitmap32& into, const TRect& rect) {
+  const int width = from.Width();
+  for (int y = rect.Top; y < rect.Bottom; ++y) {
+    const std::size_t at = static_cast<std::size_t>(y) * width + rect.Left;
+    std::copy_n(from.Bits() + at, rect.Width(), into.Bits() + at);
+  }
+}
+
+TRect FitScene(int outputWidth, int outputHeight) {
+  if (outputWidth <= 0 || outputHeight <= 0) return {0, 0, 0, 0};
+  int width = outputWidth, height = outputHeight;
+  const long long wide = static_cast<long long>(outputWidth) * kSceneHeight;
+  const long long tall = static_cast<long long>(outputHeight) * kSceneWidth;
+  if (wide > tall)
+    width = static_cast<int>((tall + kSceneHeight / 2) / kSceneHeight);
+  else if (wide < tall)
+    height = static_cast<int>((wide + kSceneWidth / 2) / kSceneWidth);
+  const int left = (outputWidth - width) / 2, top = (outputHeight - height) / 2;
+  return {left, top, left + width, top + height};
+}
+
+TPoint OutputToScene(const TRect& fitted, int x, int y) {
+  if (fitted.Width() <= 0 || fitted.Height() <= 0) return {0, 0};
+  // The centre of output pixel x is x + 1/2; doubled, everything stays whole.
+  const auto map = [](int v, int origin, int extent, int scene) {
+    return static_cast<int>(FloorDiv((2LL * (v - origin) + 1) * scene, 2LL * extent));
+  };
+  return {map(x, fitted.Left, fitted.Width(), kSceneWidth),
+          map(y, fitted.Top, fitted.Height(), kSceneHeight)};
+}
+
+
+TScenePlacement PlaceScene(int outputWidth, int outputHeight) {
+  const TRect fitted = FitScene(outputWidth, outputHeight);
+  const int scale = std::min(outputWidth / kSceneWidth, outputHeight / kSceneHeight);
+  // A scale of one only where the fit itself is one: a window a little larger than the scene
+  // is filled with the filter rather than framed by wide bars.
+  if (scale >= 2 || (scale == 1 && fitted.Width() == kSceneWidth)) {
+    const int width = scale * kSceneWidth, height = scale * kSceneHeight;
+    const int left = (outputWidth - width) / 2, top = (outputHeight - height) / 2;
+    return {{left, top, left + width, top + height}, true, scale};
+  }
+  return {fitted, false, 1};
+}
+
+int LargestWholeScale(int width, int height) {
+  return std::max(1, std::min(width / kSceneWidth, height / kSceneHeight));
+}
+
+TColor32 EdgeColour(const TBitmap32& scene) {
+  const int width = scene.Width(), height = scene.Height();
+  if (width == 0 || height == 0) return 0xFF000000u;
+  std::uint64_t sum[3] = {};
+  std::uint64_t count = 0;
+  const auto add = [&](int x, int y) {
+    const TColor32 c = scene.Pixel(x, y);
+    sum[0] += (c >> 16) & 0xFF;
+    sum[1] += (c >> 8) & 0xFF;
+    sum[2] += c & 0xFF;
+    ++count;
+  };
+  for (int x = 0; x < width; ++x) add(x, 0), add(x, height - 1);
+  for (int y = 1; y + 1 < height; ++y) add(0, y), add(width - 1, y);
+  const auto mean = [&](int k) { return static_cast<TColor32>((sum[k] + count / 2) / count); };
+  return 0xFF000000u | mean(0) << 16 | mean(1) << 8 | mean(2);
+}
+
+namespace {
+
+TRect Intersect(const TRect& a, const TRect& b) {
+  const TRect r{std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
+                std::min(a.Bottom, b.Bottom)};
+  return r.Left < r.Right && r.Top < r.Bottom ? r : TRect{};
+}
+
+long long CeilDiv(long long a, long long b) { return -FloorDiv(-a, b); }
+
+// Where output column or row v (relative to the target) samples the scene, in 1/256 pixels:
+// its centre mapped back, clamped to the scene.
+int SamplePosition(int v, int extent, int scene) {
+  const long long centre = (2LL * v + 1) * scene * 256 / (2LL * extent) - 128;
+  return static_cast<int>(std::clamp<long long>(centre, 0, (scene - 1) * 256LL));
+}
+
+// a towards b by weight/256, per colour channel; the result is opaque.
+std::uint32_t Mix(std::uint32_t a, std::uint32_t b, std::uint32_t weight) {
+  const std::uint32_t keep = 256 - weight;
+  const std::uint32_t rb = (((a & 0xFF00FFu) * keep + (b & 0xFF00FFu) * weight) >> 8) & 0xFF00FFu;
+  const std::uint32_t g = (((a & 0xFF00u) * keep + (b & 0xFF00u) * weight) >> 8) & 0xFF00u;
+  return 0xFF000000u | rb | g;
+}
+
+void ScaleSharp(const TBitmap32& scene, const TScenePlacement& p, const TRect& area,
+                std::uint32_t* output, int pitch) {
+  for (int y = area.Top; y < area.Bottom; ++y, output += pitch) {
+    const TColor32* row = scene.Bits() + static_cast<std::size_t>((y - p.Target.Top) / p.Scale) *
+                                             scene.Width();
+    for (int x = area.Left; x < area.Right; ++x)
+      output[x - area.Left] = 0xFF000000u | row[(x - p.Target.Left) / p.Scale];
+  }
+}
+
+void ScaleLinear(const TBitmap32& scene, const TScenePlacement& p, const TRect& area,
+                 std::uint32_t* output, int pitch) {
+  const int width = scene.Width(), height = scene.Height();
+  std::vector<int> columns(static_cast<std::size_t>(area.Width()));
+  for (int x = area.Left; x < area.Right; ++x)
+    columns[static_cast<std::size_t>(x - area.Left)] =
+        SamplePosition(x - p.Target.Left, p.Target.Width(), width);
+  for (int y = area.Top; y < area.Bottom; ++y, output += pitch) {
+    const int v = SamplePosition(y - p.Target.Top, p.Target.Height(), height);
+    const int y0 = v >> 8, y1 = std::min(y0 + 1, height - 1);
+    const auto wy = static_cast<std::uint32_t>(v & 0xFF);
+    const TColor32* upper = scene.Bits() + static_cast<std::size_t>(y0) * width;
+    const TColor32* lower = scene.Bits() + static_cast<std::size_t>(y1) * width;
+    for (std::size_t k = 0; k < columns.size(); ++k) {
+      const int u = columns[k];
+      const int x0 = u >> 8, x1 = std::min(x0 + 1, width - 1);
+      const auto wx = static_cast<std::uint32_t>(u & 0xFF);
+      output[k] = Mix(Mix(upper[x0], upper[x1], wx), Mix(lower[x0], lower[x1], wx), wy);
+    }
+  }
+}
+
+}  // namespace
+
+TRect OutputRectOf(const TScenePlacement& placement, const TRect& sceneRect) {
+  const TRect& t = placement.Target;
+  if (placement.Sharp) {
+    const int k = placement.Scale;
+    return Intersect(t, {t.Left + sceneRect.Left * k, t.Top + sceneRect.Top * k,
+                         t.Left + sceneRect.Right * k, t.Top + sceneRect.Bottom * k});
+  }
+  // The filter reads one scene pixel on each side.
+  const auto low = [](int v, int extent, int scene, int origin) {
+    return origin + static_cast<int>(FloorDiv((v - 1LL) * extent, scene));
+  };
+  const auto high = [](int v, int extent, int scene, int origin) {
+    return origin + static_cast<int>(CeilDiv((v + 1LL) * extent, scene));
+  };
+  return Intersect(t, {low(sceneRect.Left, t.Width(), kSceneWidth, t.Left),
+                       low(sceneRect.Top, t.Height(), kSceneHeight, t.Top),
+                       high(sceneRect.Right, t.Width(), kSceneWidth, t.Left),
+                       high(sceneRect.Bottom, t.Height(), kSceneHeight, t.Top)});
+}
+
+void ScaleScene(const TBitmap32& scene, const TScenePlacement& placement, const TRect& area,
+                std::uint32_t* output, int pitch) {
+  if (placement.Sharp) {
+    ScaleSharp(scene, placement, area, output, pitch);
+  } else {
+    ScaleLinear(scene, placement, area, output, pitch);
+  }
+}

@@ -1,0 +1,109 @@
+// The changed rectangles of a scene between two presents.
+#include "platform/scene_output.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(SceneOutput, ChangedRectsCoverEveryChangedPixelBandByBand) {
+  TBitmap32 before(100, 40), now(100, 40);
+  before.Clear(0xFF101010);
+  now.Clear(0xFF101010);
+  EXPECT_TRUE(ChangedRects(before, now).empty());
+  now.SetPixel(10, 3, 0xFFFFFFFF);
+  now.SetPixel(20, 5, 0xFFFFFFFF);   // same band: one rectangle round both
+  now.SetPixel(99, 39, 0xFFFFFFFF);  // the last pixel, in the last band
+  const std::vector<TRect> rects = ChangedRects(before, now);
+  ASSERT_EQ(rects.size(), 2u);
+  EXPECT_EQ(rects[0], (TRect{10, 3, 21, 6}));
+  EXPECT_EQ(rects[1], (TRect{99, 39, 100, 40}));
+  for (const TRect& r : rects) CopyRect(now, before, r);
+  EXPECT_TRUE(ChangedRects(before, now).empty()) << "the copied rectangles bring it up to date";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SceneOutput, WholeNumberScalingWhereTheWindowHoldsIt) {
+  const struct {
+    int Width, Height;
+    TScenePlacement Expected;
+  } cases[] = {
+      {800, 600, {{0, 0, 800, 600}, true, 1}},
+      {801, 600, {{0, 0, 800, 600}, true, 1}},
+      {1280, 1024, {{0, 32, 1280, 992}, false, 1}},   // the game's own full screen here
+      {1024, 768, {{0, 0, 1024, 768}, false, 1}},
+      {1599, 1199, {{0, 0, 1599, 1199}, false, 1}},
+      {1600, 1200, {{0, 0, 1600, 1200}, true, 2}},
+      {1920, 1200, {{160, 0, 1760, 1200}, true, 2}},
+      {2560, 1440, {{480, 120, 2080, 1320}, true, 2}},
+      {3840, 2160, {{720, 180, 3120, 1980}, true, 3}},
+      {640, 480, {{0, 0, 640, 480}, false, 1}},       // smaller than the scene: filtered down
+      {0, 600, {{0, 0, 0, 0}, false, 1}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(PlaceScene(c.Width, c.Height), c.Expected) << c.Width << " x " << c.Height;
+  EXPECT_EQ(LargestWholeScale(2560 - 64, 1440 - 64), 2);
+  EXPECT_EQ(LargestWholeScale(1280 - 64, 1024 - 64), 1);
+  EXPECT_EQ(LargestWholeScale(300, 200), 1);
+}
+
+// A scene of stripes and a single bright pixel, to tell filters and seams apart.
+TBitmap32 TestScene() {
+  TBitmap32 scene(kSceneWidth, kSceneHeight);
+  for (int y = 0; y < kSceneHeight; ++y)
+    for (int x = 0; x < kSceneWidth; ++x)
+      scene.SetPixel(x, y, Color32(static_cast<std::uint8_t>(x * 7), static_cast<std::uint8_t>(y * 3),
+                                   (x / 4 + y / 4) % 2 ? 255 : 0));
+  return scene;
+}
+
+std::vector<std::uint32_t> Scaled(const TBitmap32& scene, const TScenePlacement& p,
+                                  const TRect& area, int width) {
+  std::vector<std::uint32_t> out(static_cast<std::size_t>(width) * p.Target.Bottom, 0);
+  ScaleScene(scene, p, area, out.data() + area.Top * width + area.Left, width);
+  return out;
+}
+
+TEST(SceneOutput, ScalingAPartGivesThePixelsOfTheWhole) {
+  const TBitmap32 scene = TestScene();
+  for (const TPoint size : {TPoint{1600, 1200}, TPoint{1280, 1024}, TPoint{640, 480}}) {
+    const TScenePlacement p = PlaceScene(size.X, size.Y);
+    const std::vector<std::uint32_t> whole = Scaled(scene, p, p.Target, size.X);
+    const TRect changed{123, 77, 131, 90};
+    const TRect area = OutputRectOf(p, changed);
+    const std::vector<std::uint32_t> part = Scaled(scene, p, area, size.X);
+    for (int y = area.Top; y < area.Bottom; ++y)
+      for (int x = area.Left; x < area.Right; ++x)
+        ASSERT_EQ(part[y * size.X + x], whole[y * size.X + x]) << x << ", " << y << " at " << size.X;
+  }
+}
+
+TEST(SceneOutput, SharpScalingRepeatsEachPixelAndTheFilterBlends) {
+  const TBitmap32 scene = TestScene();
+  const TScenePlacement two = PlaceScene(1600, 1200);
+  const std::vector<std::uint32_t> sharp = Scaled(scene, two, two.Target, 1600);
+  for (const TPoint at : {TPoint{0, 0}, TPoint{123, 77}, TPoint{799, 599}})
+    for (int dy = 0; dy < 2; ++dy)
+      for (int dx = 0; dx < 2; ++dx)
+        EXPECT_EQ(sharp[(2 * at.Y + dy) * 1600 + 2 * at.X + dx],
+                  0xFF000000u | scene.Pixel(at.X, at.Y));
+  // Output column 1 of a 1.6 scale samples scene column 0.44: between columns 0 and 1.
+  const TScenePlacement fit = PlaceScene(1280, 960);
+  const std::vector<std::uint32_t> soft = Scaled(scene, fit, fit.Target, 1280);
+  const auto red = [](std::uint32_t c) { return static_cast<int>((c >> 16) & 0xFF); };
+  EXPECT_GT(red(soft[1]), red(scene.Pixel(0, 0)));
+  EXPECT_LT(red(soft[1]), red(scene.Pixel(1, 0)));
+  // The changed rectangle of a sharp scale is exactly its pixels.
+  EXPECT_EQ(OutputRectOf(two, {10, 20, 30, 40}), (TRect{20, 40, 60, 80}));
+}
+
+TEST(SceneOutput, TheBarsTakeTheColourOfTheScenesEdge) {
+  TBitmap32 scene(8, 6);
+  scene.Clear(Color32(40, 20, 60));
+  scene.SetPixel(3, 3, Color32(255, 255, 255));  // inside: not part of the edge
+  EXPECT_EQ(EdgeColour(scene) & 0xFFFFFF, Color32(40, 20, 60) & 0xFFFFFF);
+}
+
+}  // namespace
