@@ -30,6 +30,7 @@ void EnterDataFolder() {
     throw EFileOpenError("cannot enter the data folder '" + folder.string() + "'");
   }
   SetDataFolder(folder);
+  RemoveStaleWriteTemporaries();
 }
 
 void SettleLanguage() {
@@ -38,8 +39,9 @@ void SettleLanguage() {
   }
 }
 
-void ReportIncompleteInstallation() {
-  ShowMessageBox(TMessageIcon::Error, "Tessaline", TextLine(0) + "\r\n" + TextLine(1));
+void ReportIncompleteInstallation(const std::string& fault) {
+  ShowMessageBox(TMessageIcon::Error, "Tessaline",
+                 TextLine(0) + "\r\n" + TextLine(1) + "\r\n\r\n" + fault);
 }
 
 }  // namespace
@@ -58,8 +60,9 @@ bool PrepareStartUp() {
   EnterDataFolder();
   SettleLanguage();
   LoadTexts(true);
-  if (CheckFileList()) return true;
-  ReportIncompleteInstallation();
+  const std::string fault = FileListFault();
+  if (fault.empty()) return true;
+  ReportIncompleteInstallation(fault);
   return false;
 }
 
