@@ -15,10 +15,14 @@
 
 namespace {
 
-volatile std::sig_atomic_t TerminationCaught = 0;
+// Caught stays set once a signal came; Pending until the loop has turned it into a close request.
+volatile std::sig_atomic_t TerminationCaught = 0, TerminationPending = 0;
 
-// Only a flag: nothing else a signal handler may safely do here.
-extern "C" void CatchTermination(int) { TerminationCaught = 1; }
+// Only flags: nothing else a signal handler may safely do here.
+extern "C" void CatchTermination(int) {
+  TerminationCaught = 1;
+  TerminationPending = 1;
+}
 
 // How often a hidden window looks for a caught signal.
 constexpr int kSignalCheckMs = 250;
@@ -149,6 +153,8 @@ void CatchTerminationSignals() {
   sigaction(SIGINT, &action, nullptr);
 }
 
+bool TerminationRequested() { return TerminationCaught != 0; }
+
 // ---- Letterbox and pacing.
 
 TRect FitScene(int outputWidth, int outputHeight) {
@@ -253,8 +259,8 @@ void TAppWindow::Dispatch(const void* sdlEvent) {
 }
 
 void TAppWindow::DispatchTermination() {
-  if (TerminationCaught == 0) return;
-  TerminationCaught = 0;
+  if (TerminationPending == 0) return;
+  TerminationPending = 0;
   TAppEvent close;
   close.Kind = TAppEventKind::Window;
   close.Window = TWindowEventKind::CloseRequested;
@@ -281,7 +287,7 @@ void TAppWindow::WaitForNextFrame() {
     if (wait.Kind == TFrameWaitKind::WaitForever) {
       if (SDL_WaitEventTimeout(&event, kSignalCheckMs)) {
         Dispatch(&event);
-      } else if (TerminationCaught != 0) {
+      } else if (TerminationPending != 0) {
         return;
       }
       continue;
