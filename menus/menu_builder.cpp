@@ -35,6 +35,9 @@
 namespace {
 
 constexpr std::string_view kDefaultPicture = "DEFAULT.Q7G";
+// The largest font a page may ask for: a larger size is an error naming its line, since every
+// new size opens and measures a font.
+constexpr int kMaxFontPoints = 96;
 constexpr int kRichTextScrollBarGap = 5;
 
 // ---- Applying fields to controls.
@@ -62,7 +65,7 @@ void SetFontColour(TControl& control, std::int32_t colour) {
 }
 
 void SetFontFields(TControl& control, const TSectionFields& f, std::size_t size, std::size_t bold) {
-  SetFontSize(control, f.Integer(size));
+  SetFontSize(control, f.IntegerIn(size, 1, kMaxFontPoints));
   SetBold(control, f.Flag(bold));
 }
 

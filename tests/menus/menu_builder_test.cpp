@@ -361,6 +361,7 @@ TEST_F(MenuPageTest, ScriptErrorStopsAtItsLineAndNamesScriptAndLine) {
     int line;
   } cases[] = {
       {{"[BUTTON2]", "button", "x", "ten"}, 28},
+      {{"[BUTTON2]", "button", "x", "500"}, 28},  // a font larger than a page may ask for
       {{"[BUTTON9]"}, 25},
       {{"[BUTTONLIKE]"}, 25},
       {{"[ACTION 256]"}, 25},
