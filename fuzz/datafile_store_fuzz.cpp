@@ -7,11 +7,6 @@
 #include "fuzz/fuzz_support.h"
 #include "platform/string_list.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzz::UseCopyOfTheDataFolder();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const auto* end = std::find(data, data + size, '\n');
   const std::string name(data, end);

@@ -2,11 +2,6 @@
 #include "fuzz/fuzz_support.h"
 #include "game/game.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzz::UseCopyOfTheDataFolder();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   ResetGameState();
   fuzz::StoreDataFile("SAVED\\LastGame.sve", data, size);

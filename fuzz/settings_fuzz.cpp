@@ -5,11 +5,6 @@
 #include "platform/string_list.h"
 #include "shell/settings.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzz::UseCopyOfTheDataFolder();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   ResetGameState();

@@ -4,11 +4,6 @@
 #include "menus/texts.h"
 #include "render/render_state.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzz::UseCopyOfTheDataFolder();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   LanguageNumber = 0;
   fuzz::StoreDataFile("Langs\\GAME.txt", data, size);

@@ -5,11 +5,6 @@
 #include "render/assets.h"
 #include "render/render_state.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzz::UseCopyOfTheDataFolder();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   ResetGameState();
   ResetRenderState();

@@ -13,8 +13,6 @@ root=$PWD dir=$root/build-fuzz
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan-suppressions.txt:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
-targets=(datafile_store layout last_game records settings menu_script rich_text bmp jpeg tile_set
-         board_layout text_tables)
 
 build() {
   command -v clang++ >/dev/null || { echo "fuzz: clang++ is needed" >&2; exit 2; }
@@ -82,6 +80,8 @@ run_target() {
 
 mode=${1:-smoke}
 build
+# The targets are those fuzz/CMakeLists.txt builds.
+mapfile -t targets < <(find "$dir/bin" -maxdepth 1 -name 'fuzz_*' -type f -printf '%f\n' | sed 's/^fuzz_//' | sort)
 seeds
 case "$mode" in
   smoke)

@@ -13,29 +13,12 @@ seconds=${2:?seconds}
 seed=${3:-$(date +%s)}
 out=${4:-$(mktemp -d "${TMPDIR:-/tmp}/tessaline-soak-XXXXXX")}
 mkdir -p "$out"
-pace=${E2E_PACE:-1}
 RANDOM=$seed
 
-command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "SKIP: no Xvfb or xdotool"; exit 77; }
-work=$(mktemp -d "${TMPDIR:-/tmp}/tessaline-soak-run-XXXXXX")
-xvfb_pid='' game_pid=''
-cleanup() {
-  if [ -n "$game_pid" ]; then kill -KILL "$game_pid" 2>/dev/null || true; fi
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-exec {xvfb_fd}<> <(:)
-Xvfb -displayfd "$xvfb_fd" -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-read -r -t 10 -u "$xvfb_fd" display || { echo "SKIP: Xvfb did not start"; exit 77; }
-export DISPLAY=":$display" SDL_AUDIODRIVER=dummy
-cp "$bin/tessaline" "$work/"
-cp -r "$bin/DATAS" "$work/"
-for player in FIRSTINT.CFG GAME.CFG FavList.lst SAVED HiScore; do
-  find "$work/DATAS" -maxdepth 1 -iname "$player" -exec rm -rf {} +
-done
-
+command -v xdotool >/dev/null || { echo "SKIP: no xdotool"; exit 77; }
+# The end-to-end helpers: an 800 x 600 Xvfb screen, a copy of the game without player files in
+# $work, and the clean-up of the game and the screen (exits 77 without Xvfb).
+source "$(dirname "$0")/../tests/e2e/lib.sh" "$bin"
 log=$out/actions.log rss=$out/rss.csv messages=$out/messages.txt
 : > "$log"; : > "$messages"
 echo "seconds,session,rss_kb" > "$rss"
@@ -44,7 +27,7 @@ start=$(date +%s) session=0 failures=0 statuses=()
 
 act() { echo "$(( $(date +%s) - start )) s$session $*" >> "$log"; }
 rand() { echo $(( RANDOM % $1 )); }  # 0 .. $1 - 1
-pause() { command sleep "$(awk -v s="$1" -v p="$pace" 'BEGIN { print s * p }')"; }
+pause() { sleep "$1"; }  # lib.sh's sleep, at the build's pace
 
 click() { act click "$1" "$2" "${3:-1}"; xdotool mousemove "$1" "$2" click "${3:-1}"; }
 key() { act key "$1"; xdotool key "$1"; }
