@@ -64,6 +64,7 @@ run_target() {
   # The text readers are meant for inputs of a few KB.
   case "$t" in rich_text|menu_script) dict+=(-max_len=4096) ;; esac
   if compgen -G "fuzz/regressions/$t/*" >/dev/null; then
+    # Each file of the folder is one input that failed once.
     "$dir/bin/fuzz_$t" -rss_limit_mb=1024 fuzz/regressions/$t/* > "$log.replay" 2>&1 ||
       { echo "$t: a regression input fails again (see $log.replay)"; return 1; }
   fi
