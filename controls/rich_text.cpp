@@ -167,7 +167,7 @@ class TRtfReader {
         break;
       case TDestination::FontTable:
         if (c == ';') CommitFont();
-        else FFontName += c;
+        else if (FFontName.size() < kRtfMaxFontNameBytes) FFontName += c;
         break;
       case TDestination::ColorTable:
         if (c == ';') CommitColor();
@@ -329,7 +329,9 @@ class TRtfReader {
   void CommitFont() {
     const auto first = FFontName.find_first_not_of(' ');
     const auto last = FFontName.find_last_not_of(' ');
-    if (FFontBeingDefined >= 0 && first != std::string::npos)
+    const bool room = FFontFamilies.size() < kRtfMaxFonts ||
+                      FFontFamilies.count(FFontBeingDefined) != 0;
+    if (FFontBeingDefined >= 0 && first != std::string::npos && room)
       FFontFamilies[FFontBeingDefined] = Cp1252ToUtf8(FFontName.substr(first, last - first + 1));
     FFontName.clear();
   }
@@ -390,7 +392,11 @@ class TRtfReader {
     FHighSurrogate = 0;
     TRichCharFormat format = ResolvedFormat();
     std::vector<TRichRun>& runs = FParagraph.Runs;
-    if (runs.empty() || !(runs.back().Format == format)) runs.push_back({std::move(format), {}});
+    if (runs.empty() || !(runs.back().Format == format)) {
+      if (FRuns == kRtfMaxRuns) return Truncate();
+      ++FRuns;
+      runs.push_back({std::move(format), {}});
+    }
     runs.back().Text += utf8;
   }
 
@@ -399,6 +405,13 @@ class TRtfReader {
     FParagraph.MarkFormat = ResolvedFormat();
     FDocument.Paragraphs.push_back(std::move(FParagraph));
     FParagraph = {};
+    if (FDocument.Paragraphs.size() == kRtfMaxParagraphs) Truncate();
+  }
+
+  // A limit reached: the document ends here, as if the file did.
+  void Truncate() {
+    FinishPendingParagraph();
+    FDone = true;
   }
 
   // Text after the last \par still shows, as its own paragraph.
@@ -425,6 +438,7 @@ class TRtfReader {
 
   TRichParagraph FParagraph;
   TRichDocument FDocument;
+  std::size_t FRuns = 0;
 };
 
 TRichParagraph PlainParagraph(std::string_view cp1252Text, const TRichCharFormat& format,
@@ -504,10 +518,36 @@ struct TPendingPiece {
   std::optional<int> TabX;
 };
 
+// The distinct fonts one layout measures with: a few, whatever the document asks for.
+class TLayoutFonts {
+ public:
+  explicit TLayoutFonts(const TFont& defaultFont) : FDefault(defaultFont) {}
+
+  TFont For(const TRichCharFormat& format) {
+    TFont font = ScreenFont(format, FDefault);
+    const auto sameFace = [&font](const TFont& seen) {
+      return seen.Name == font.Name && seen.Height == font.Height && seen.Bold == font.Bold &&
+             seen.Italic == font.Italic && seen.Underline == font.Underline;
+    };
+    if (std::any_of(FSeen.begin(), FSeen.end(), sameFace)) return font;
+    if (FSeen.size() < kRichMaxLayoutFonts) {
+      FSeen.push_back(font);
+      return font;
+    }
+    TFont fallback = FDefault;
+    fallback.Color = font.Color;
+    return fallback;
+  }
+
+ private:
+  TFont FDefault;
+  std::vector<TFont> FSeen;
+};
+
 class TParagraphLayout {
  public:
   TParagraphLayout(const TRichParagraph& paragraph, std::size_t index, int width,
-                   const TFont& defaultFont, TRichLayout& out)
+                   TLayoutFonts& fonts, TRichLayout& out)
       : FParagraph(paragraph), FIndex(index), FOut(out) {
     const TRichParaFormat& format = paragraph.Format;
     const int last = std::max(0, width - 1);
@@ -515,9 +555,8 @@ class TParagraphLayout {
     FFirstLeft = std::clamp(TwipsToPixels(format.LeftIndent + format.FirstIndent), 0, last);
     FRight = std::max(std::max(FRestLeft, FFirstLeft) + 1,
                       width - TwipsToPixels(format.RightIndent));
-    for (const TRichRun& run : paragraph.Runs)
-      FFonts.push_back(ScreenFont(run.Format, defaultFont));
-    FFonts.push_back(ScreenFont(paragraph.MarkFormat, defaultFont));
+    for (const TRichRun& run : paragraph.Runs) FFonts.push_back(fonts.For(run.Format));
+    FFonts.push_back(fonts.For(paragraph.MarkFormat));
     FLastFont = FFonts.size() - 1;
     FX = FFirstLeft;
   }
@@ -697,8 +736,9 @@ std::string ToCp1252Lossy(std::string_view utf8) { return Utf8ToCp1252Each(utf8,
 TRichLayout LayoutRichText(const TRichDocument& document, int width, const TFont& defaultFont) {
   TRichLayout layout;
   layout.Width = width;
+  TLayoutFonts fonts(defaultFont);
   for (std::size_t i = 0; i < document.Paragraphs.size(); ++i)
-    TParagraphLayout(document.Paragraphs[i], i, width, defaultFont, layout).Run();
+    TParagraphLayout(document.Paragraphs[i], i, width, fonts, layout).Run();
   return layout;
 }
 

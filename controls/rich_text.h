@@ -57,12 +57,22 @@ struct TRichDocument {
   std::vector<TRichParagraph> Paragraphs;
 };
 
-// Limits that keep hostile files harmless: deeper groups share the state of the deepest kept
-// one, longer parameters saturate, more tab stops per paragraph are dropped.
+// Limits that keep hostile files harmless, each with what happens when it is reached: deeper
+// groups share the state of the deepest kept one, longer parameters saturate, more tab stops per
+// paragraph are dropped, font names are cut, further font-table entries are ignored, and the
+// document ends (as a truncated file would) at the last paragraph or run it may hold. Memory then
+// stays in proportion to the input, with a ceiling.
 constexpr int kRtfMaxGroupDepth = 256;
 constexpr int kRtfMaxTabStops = 64;
 constexpr int kRtfMinHalfPoints = 2;
 constexpr int kRtfMaxHalfPoints = 1000;
+constexpr std::size_t kRtfMaxFontNameBytes = 64;
+constexpr std::size_t kRtfMaxFonts = 64;
+constexpr std::size_t kRtfMaxParagraphs = 20000;
+constexpr std::size_t kRtfMaxRuns = 50000;  // in the whole document
+// The layout measures with at most this many distinct fonts; runs in further fonts are set in
+// the showing control's font.
+constexpr std::size_t kRichMaxLayoutFonts = 16;
 
 // Bytes beginning with "{\rtf" are read as RTF: whatever could be read from a damaged file is
 // kept, bytes after the closing brace are ignored. Other bytes are plain Windows-1252 text, one

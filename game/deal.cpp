@@ -91,14 +91,15 @@ int MovesBound() {
   return static_cast<int>(Game.SumTen ? freeTiles / 2 : freeTiles - 1);
 }
 
-// Deals until the layout's minimum of moves is reached; when no deal of the allowed number gets
-// there, the deal with the most moves is reinstated.
+// Deals until the layout's minimum of moves is reached, or the most the free tiles allow when the
+// minimum is beyond that; when no deal of the allowed number gets there, the deal with the most
+// moves is reinstated.
 void DealUntilEnoughMoves() {
   std::vector<std::int8_t> bestFaces;
   int bestMoves = -1;
   for (int deal = 1;; ++deal) {
     DealTiles();
-    if (Game.MovesAvailable >= Game.MinStartMoves || MovesBound() < Game.MinStartMoves) return;
+    if (Game.MovesAvailable >= std::min<int>(Game.MinStartMoves, MovesBound())) return;
     if (Game.MovesAvailable > bestMoves) {
       bestMoves = Game.MovesAvailable;
       bestFaces.clear();

@@ -2,7 +2,9 @@
 // below route the controls' events to the page actions and navigate between pages.
 #include "menus/menu_builder.h"
 
+#include <array>
 #include <cmath>
+#include <exception>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -33,6 +35,9 @@
 namespace {
 
 constexpr std::string_view kDefaultPicture = "DEFAULT.Q7G";
+// The largest font a page may ask for: a larger size is an error naming its line, since every
+// new size opens and measures a font.
+constexpr int kMaxFontPoints = 96;
 constexpr int kRichTextScrollBarGap = 5;
 
 // ---- Applying fields to controls.
@@ -60,7 +65,7 @@ void SetFontColour(TControl& control, std::int32_t colour) {
 }
 
 void SetFontFields(TControl& control, const TSectionFields& f, std::size_t size, std::size_t bold) {
-  SetFontSize(control, f.Integer(size));
+  SetFontSize(control, f.IntegerIn(size, 1, kMaxFontPoints));
   SetBold(control, f.Flag(bold));
 }
 
@@ -353,6 +358,70 @@ void CloseMenu() {
   if (MenuHooks.ToggleMenu) MenuHooks.ToggleMenu(false);
 }
 
+// ---- The way out of a page whose script is unusable.
+
+constexpr std::uint8_t kQuitMenu = 99;
+constexpr int kQuitTag = 9901;  // the quit page's own "Quit"
+constexpr int kRescueWidth = 320, kRescueHeight = 150;
+
+// Built in, since the texts may be what is damaged: back to the game, and quit.
+constexpr std::array<std::array<std::string_view, 2>, 2> kRescueCaptions{{
+    {"Back to the game", "Quit"},
+    {"Zur\xFC" "ck zum Spiel", "Beenden"},
+}};
+
+bool PageHasAWayOn() {
+  const TMenuPanel& panel = MenuControls();
+  for (const TbsSkinButton* button : {&panel.Button1, &panel.Button2, &panel.Button3,
+                                      &panel.Button4, &panel.Button5, &panel.Button6}) {
+    if (button->Visible() && button->Enabled()) return true;
+  }
+  return false;
+}
+
+void PlaceRescueButton(TbsSkinButton& button, std::string_view caption, int tag, int left) {
+  button.SetCaption(std::string(caption));
+  button.Tag = tag;
+  button.SetBounds(left, kRescueHeight - 50, 130, 30);
+  button.SetEnabled(true);
+  button.SetVisible(true);
+}
+
+// The page counts as the quit page, so that "Quit" runs the quit action and "Back" only closes.
+void ShowRescuePage(const std::string& scriptName) {
+  TMenuPanel& panel = MenuControls();
+  MenuState.CurrentMenu = kQuitMenu;
+  MenuState.MenuExitCode = 0;
+  panel.MenuPanel.SetCaption(scriptName);
+  panel.MenuPanel.SetShowCloseButton(true);
+  panel.MenuPanel.SetBounds((kSceneWidth - kRescueWidth) / 2, (kSceneHeight - kRescueHeight) / 2,
+                            kRescueWidth, kRescueHeight);
+  const auto& captions = kRescueCaptions[LanguageNumber == 1 ? 1 : 0];
+  PlaceRescueButton(panel.Button5, captions[0], 0, 20);
+  PlaceRescueButton(panel.Button6, captions[1], kQuitTag, kRescueWidth - 150);
+  for (const auto& control : panel.Form.Components()) {
+    if (control.get() != &panel.Button5 && control.get() != &panel.Button6 &&
+        HiddenBeforeEachPage(*control)) {
+      control->SetVisible(false);
+    }
+  }
+}
+
+// A script without a single section (empty, or bytes that are no script) would leave a blank
+// panel without any way on.
+void ApplyScript(const TMenuScript& script) {
+  bool anySection = false;
+  for (std::size_t line = 0; line < script.Count(); ++line) {
+    const TMenuSection section = SectionOf(script.Line(line));
+    anySection = anySection || section != TMenuSection::None;
+    ApplySection(section, TSectionFields{script, line});
+  }
+  if (!anySection) {
+    throw EConvertError(Cp1252ToUtf8(script.Name()) + ": no section in its " +
+                        std::to_string(script.Count()) + " lines; the script is empty or damaged");
+  }
+}
+
 }  // namespace
 
 void RunStartAction(std::uint8_t menu, std::uint8_t code) {
@@ -380,9 +449,13 @@ void BuildMenu(std::uint8_t m) {
   for (const auto& control : panel.Form.Components()) {
     if (HiddenBeforeEachPage(*control)) control->SetVisible(false);
   }
-  const TMenuScript script(MenuScriptName(m, LanguageNumber));
-  for (std::size_t line = 0; line < script.Count(); ++line) {
-    ApplySection(SectionOf(script.Line(line)), TSectionFields{script, line});
+  const std::string name = MenuScriptName(m, LanguageNumber);
+  try {
+    ApplyScript(TMenuScript(name));
+  } catch (const std::exception&) {
+    if (!PageHasAWayOn()) ShowRescuePage(name);
+    panel.MenuImage.SendToBack();
+    throw;
   }
   panel.MenuImage.SendToBack();
   MenuState.MenuReady = true;

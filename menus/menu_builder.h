@@ -17,8 +17,10 @@ void RunOptionAction(std::uint8_t menu, std::uint8_t code);
 bool RunExitHook(std::uint8_t exitCode);
 
 // Builds page m on the panel of MenuControls(); it neither shows nor hides the panel. A script
-// error stops the build at its line (the error names the script and the line); what was applied
-// stays and MenuReady stays clear.
+// error stops the build at its line (a script without any section is an error too); the error
+// names the script and the line, what was applied stays, and MenuReady stays clear. When no
+// button is left to leave the page, the panel offers only "back to the game" and "quit" (as the
+// quit page).
 void BuildMenu(std::uint8_t m);
 
 // Event handlers of the panel's controls. The option boxes, lists and the track bar share the

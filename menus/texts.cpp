@@ -2,17 +2,22 @@
 #include "menus/texts.h"
 
 #include <memory>
+#include <utility>
 
 #include "controls/skin_richedit.h"
 #include "datafiles/u_Encrypt.h"
 #include "menus/menu_panel.h"
+#include "platform/cp1252.h"
 #include "platform/data_folder.h"
+#include "platform/errors.h"
 #include "platform/string_list.h"
 #include "render/assets.h"
 
 namespace {
 
 TStringList TextTable;
+// The file the table came from, for the message when a text is missing.
+std::string TextTableName;
 
 constexpr std::string_view kVersion = "Version 1.10d";
 constexpr std::size_t kInfoClosingText = 22;
@@ -29,11 +34,19 @@ std::string LanguageFileName(std::string_view base, std::string_view extension) 
 }
 
 void LoadTexts(bool startup) {
-  LoadScrambledList(LanguageFileName(startup ? "Langs\\SPLASH" : "Langs\\GAME", ".txt"),
-                    DataFileSeed, TextTable);
+  std::string name = LanguageFileName(startup ? "Langs\\SPLASH" : "Langs\\GAME", ".txt");
+  LoadScrambledList(name, DataFileSeed, TextTable);
+  TextTableName = std::move(name);
 }
 
-const std::string& TextLine(std::size_t k) { return TextTable.At(k, "text table"); }
+const std::string& TextLine(std::size_t k) {
+  if (k >= TextTable.Count()) {
+    throw EListIndexError(Cp1252ToUtf8(TextTableName) + ", line " + std::to_string(k + 1) +
+                          ": the game needs this text, but the file has only " +
+                          std::to_string(TextTable.Count()) + " lines");
+  }
+  return TextTable.Lines[k];
+}
 
 std::string InfoText() {
   TStringList info;

@@ -17,10 +17,14 @@
 
 namespace {
 
-volatile std::sig_atomic_t TerminationCaught = 0;
+// Caught stays set once a signal came; Pending until the loop has turned it into a close request.
+volatile std::sig_atomic_t TerminationCaught = 0, TerminationPending = 0;
 
-// Only a flag: nothing else a signal handler may safely do here.
-extern "C" void CatchTermination(int) { TerminationCaught = 1; }
+// Only flags: nothing else a signal handler may safely do here.
+extern "C" void CatchTermination(int) {
+  TerminationCaught = 1;
+  TerminationPending = 1;
+}
 
 // How often a hidden window looks for a caught signal.
 constexpr int kSignalCheckMs = 250;
@@ -148,6 +152,8 @@ void CatchTerminationSignals() {
   sigaction(SIGINT, &action, nullptr);
 }
 
+bool TerminationRequested() { return TerminationCaught != 0; }
+
 // ---- Pacing.
 
 TFrameWait NextFrameWait(bool shown, bool vsync, double now, double lastFrameStart,
@@ -255,8 +261,8 @@ void TAppWindow::Dispatch(const void* sdlEvent) {
 }
 
 void TAppWindow::DispatchTermination() {
-  if (TerminationCaught == 0) return;
-  TerminationCaught = 0;
+  if (TerminationPending == 0) return;
+  TerminationPending = 0;
   TAppEvent close;
   close.Kind = TAppEventKind::Window;
   close.Window = TWindowEventKind::CloseRequested;
@@ -301,7 +307,7 @@ void TAppWindow::WaitForNextFrame() {
       Dispatch(&event);
       continue;
     }
-    if (TerminationCaught != 0) return;
+    if (TerminationPending != 0) return;
     if (!forever && wait.TimeoutMs <= kSignalCheckMs) return;  // the frame is due
   }
 }

@@ -26,6 +26,8 @@ class TSdlSession {
 // SIGTERM (a desktop logging out) and SIGINT only raise a flag, which the loop turns into a close
 // request at its next turn. Call before the TSdlSession, so that SDL keeps its own handlers out.
 void CatchTerminationSignals();
+// Whether a termination signal has come during this run (it stays true).
+bool TerminationRequested();
 
 // ---- Events as the game sees them.
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -169,6 +170,29 @@ void WriteDataFile(std::string_view name, const std::vector<std::uint8_t>& bytes
     const int saved = errno;
     ::unlink(temp.c_str());
     ThrowCreate(name, saved);
+  }
+}
+
+namespace {
+// ".NAME.XXXXXX": the temporary file of a write, whose six last characters mkstemp chose.
+bool IsWriteTemporary(const std::string& name) {
+  constexpr std::size_t kSuffix = 6;
+  if (name.size() < kSuffix + 3 || name.front() != '.') return false;
+  const std::size_t dot = name.size() - kSuffix - 1;
+  return name[dot] == '.' && std::all_of(name.begin() + static_cast<std::ptrdiff_t>(dot) + 1,
+                                         name.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+}
+}  // namespace
+
+void RemoveStaleWriteTemporaries() {
+  // Writes only ever reach the player's folder.
+  if (!g_playerFilesKept) return;
+  std::error_code error;
+  for (fs::recursive_directory_iterator it(g_playerFolder, error), end; !error && it != end;
+       it.increment(error)) {
+    if (it->is_regular_file(error) && IsWriteTemporary(it->path().filename().string())) {
+      fs::remove(it->path(), error);
+    }
   }
 }
 

@@ -36,6 +36,10 @@ std::vector<std::uint8_t> ReadDataFile(std::string_view name);
 // folders inside the data folder; EFileCreateError naming the file on failure.
 void WriteDataFile(std::string_view name, const std::vector<std::uint8_t>& bytes);
 
+// Removes the temporary files that writes cut short (a crash, a kill) left anywhere in the data
+// folder; the start-up calls it before anything is written.
+void RemoveStaleWriteTemporaries();
+
 // Removes the file if it exists.
 void DeleteDataFile(std::string_view name);
 

@@ -5,6 +5,7 @@
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -66,6 +67,11 @@ struct TFontCloser {
   void operator()(TTF_Font* font) const { TTF_CloseFont(font); }
 };
 
+// Hostile rich text or menu scripts ask for any family and size: the open fonts and matched faces
+// stay few, and a giant size cannot make FreeType draw giant glyphs.
+constexpr std::size_t kMaxOpenFonts = 64, kMaxMatchedFaces = 32;
+constexpr int kMaxFontPixels = 400;
+
 class TFontCache {
  public:
   ~TFontCache() {
@@ -78,8 +84,11 @@ class TFontCache {
         std::make_tuple(font.Name, font.Height, font.Bold, font.Italic, font.Underline);
     if (auto it = FFonts.find(key); it != FFonts.end()) return it->second.get();
     Start();
+    // Callers use an open font at once and keep no pointer, so the cache may start afresh.
+    if (FFonts.size() >= kMaxOpenFonts) FFonts.clear();
     const TFaceChoice face = Face(font.Name, font.Bold, font.Italic);
-    TTF_Font* opened = TTF_OpenFont(face.File.c_str(), font.Height > 0 ? font.Height : 1);
+    TTF_Font* opened =
+        TTF_OpenFont(face.File.c_str(), std::clamp(font.Height, 1, kMaxFontPixels));
     if (!opened)
       throw EPlatformError("font file " + face.File + " could not be opened: " + TTF_GetError());
     TTF_SetFontStyle(opened, (face.SynthesiseBold ? TTF_STYLE_BOLD : 0) |
@@ -98,7 +107,9 @@ class TFontCache {
   const TFaceChoice& Face(const std::string& family, bool bold, bool italic) {
     const auto key = std::make_tuple(family, bold, italic);
     auto it = FFaces.find(key);
-    if (it == FFaces.end()) it = FFaces.emplace(key, MatchFace(family, bold, italic)).first;
+    if (it != FFaces.end()) return it->second;
+    if (FFaces.size() >= kMaxMatchedFaces) FFaces.clear();
+    it = FFaces.emplace(key, MatchFace(family, bold, italic)).first;
     return it->second;
   }
 

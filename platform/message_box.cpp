@@ -1,12 +1,16 @@
-// Message boxes through SDL, or into a record for tests, and the error guard of the loop.
+// Message boxes in the game's own window and loop, or into a record for tests, and the error
+// guard of the loop.
 #include "platform/message_box.h"
 
 #include <SDL.h>
 
 #include <cstdio>
 #include <exception>
+#include <string_view>
 
+#include "platform/app_window.h"
 #include "platform/cp1252.h"
+#include "platform/message_window.h"
 
 namespace {
 
@@ -17,13 +21,10 @@ std::vector<TRecordedMessageBox>& Recorded() {
   return boxes;
 }
 
-Uint32 FlagsOf(TMessageIcon icon) {
-  switch (icon) {
-    case TMessageIcon::Error: return SDL_MESSAGEBOX_ERROR;
-    case TMessageIcon::Warning: return SDL_MESSAGEBOX_WARNING;
-    case TMessageIcon::Information: return SDL_MESSAGEBOX_INFORMATION;
-  }
-  return SDL_MESSAGEBOX_ERROR;
+// A box needs a display that a person looks at; the dummy driver has none.
+bool CanShowBoxes() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return SDL_WasInit(SDL_INIT_VIDEO) != 0 && driver != nullptr && std::string_view(driver) != "dummy";
 }
 
 }  // namespace
@@ -33,13 +34,11 @@ void ShowMessageBox(TMessageIcon icon, std::string_view title, std::string_view 
     Recorded().push_back({icon, std::string(title), std::string(text)});
     return;
   }
-  const std::string utf8Title = Cp1252ToUtf8(title), utf8Text = Cp1252ToUtf8(text);
-  // The window with the keyboard is the main window whenever the game runs.
-  if (SDL_ShowSimpleMessageBox(FlagsOf(icon), utf8Title.c_str(), utf8Text.c_str(),
-                               SDL_GetKeyboardFocus()) != 0) {
-    // No box can be shown (no display): the terminal is the last place left to tell.
-    std::fprintf(stderr, "%s: %s\n", utf8Title.c_str(), utf8Text.c_str());
-  }
+  // The terminal keeps every message, also those no box can show: before a window exists, or
+  // once the game is told to end, when nothing may wait for a click.
+  std::fprintf(stderr, "%s: %s\n", Cp1252ToUtf8(title).c_str(), Cp1252ToUtf8(text).c_str());
+  if (TerminationRequested() || !CanShowBoxes()) return;
+  RunMessageWindow(icon, title, text);
 }
 
 void RecordMessageBoxes(bool on) { gRecording = on; }

@@ -1,5 +1,6 @@
-// The platform's message boxes over SDL, with a recording stand-in for tests, and the guard that
-// reports an error of an event handler or a frame and lets the program go on.
+// The platform's message boxes (drawn by the game itself, platform/message_window.h), with a
+// recording stand-in for tests, and the guard that reports an error of an event handler or a
+// frame and lets the program go on.
 #pragma once
 
 #include <cstdint>
@@ -10,8 +11,9 @@
 
 enum class TMessageIcon : std::uint8_t { Error, Warning, Information };
 
-// A modal box with one OK button over the main window (if there is one). Title and text are
-// Windows-1252, as every text inside the program.
+// A modal box with one OK button centred on the main window (if there is one), its text also
+// written to stderr. No box waits once a termination signal came, or where no display is. Title
+// and text are Windows-1252, as every text inside the program.
 void ShowMessageBox(TMessageIcon icon, std::string_view title, std::string_view text);
 
 // Tests switch recording on: boxes are then kept here instead of shown.

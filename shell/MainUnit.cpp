@@ -200,12 +200,15 @@ void TMainForm::FormCreate() {
   // The whole board goes into the scene before the toggles, so that the pause screen of a name
   // entry is not drawn over by the first frame's full board (which also wiped the counters).
   DrawSceneBoard();
-  if (TrimBlanks(Game.PlayerName).empty()) {
-    ToggleMenu(true);
-  } else {
-    ToggleMenu(false);
-    ToggleMenu(false);
-  }
+  // A page whose script cannot be built is reported and leaves its rescue open; the start goes on.
+  RunGuarded([this] {
+    if (TrimBlanks(Game.PlayerName).empty()) {
+      ToggleMenu(true);
+    } else {
+      ToggleMenu(false);
+      ToggleMenu(false);
+    }
+  });
 }
 
 void TMainForm::InstallFrameLoop() {

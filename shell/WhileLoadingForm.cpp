@@ -31,8 +31,9 @@ void SettleLanguage(const TCommandLine& options) {
   if (options.FullScreen) GiveFullScreenForThisStart(*options.FullScreen);
 }
 
-void ReportIncompleteInstallation() {
-  ShowMessageBox(TMessageIcon::Error, "Tessaline", TextLine(0) + "\r\n" + TextLine(1));
+void ReportIncompleteInstallation(const std::string& fault) {
+  ShowMessageBox(TMessageIcon::Error, "Tessaline",
+                 TextLine(0) + "\r\n" + TextLine(1) + "\r\n\r\n" + fault);
 }
 
 }  // namespace
@@ -52,8 +53,9 @@ std::unique_ptr<TPlayerLock> PrepareStartUp(const TCommandLine& options) {
   if (!lock) return nullptr;
   SettleLanguage(options);
   LoadTexts(true);
-  if (CheckFileList()) return lock;
-  ReportIncompleteInstallation();
+  const std::string fault = FileListFault();
+  if (fault.empty()) return lock;
+  ReportIncompleteInstallation(fault);
   return nullptr;
 }
 

@@ -36,6 +36,8 @@ std::unique_ptr<TPlayerLock> EnterFolders(const std::optional<std::filesystem::p
     return nullptr;
   }
   SetPlayerFolder(playerFolder, player.Problem.empty());
+  // Only now, under the lock: a game still running could be in the middle of a write.
+  RemoveStaleWriteTemporaries();
   if (!player.Problem.empty()) ShowMessageBox(TMessageIcon::Warning, "Tessaline", NotKeptText(player.Problem));
   return lock;
 }

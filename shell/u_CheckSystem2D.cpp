@@ -1,7 +1,9 @@
 // The completeness check: the installation list names every file the game cannot start without.
 #include "shell/u_CheckSystem2D.h"
 
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "datafiles/u_Encrypt.h"
 #include "platform/data_folder.h"
@@ -34,14 +36,27 @@ bool ListedFileExists(const std::string& name) {
 
 }  // namespace
 
-bool CheckFileList() {
-  if (!DataFileExists(kFileList)) return false;
+std::string FileListFault() {
+  const std::string where = std::string(kFileList) + ", line ";
+  if (!DataFileExists(kFileList)) return std::string(kFileList) + ": the file is missing";
   TStringList list;
   LoadScrambledList(kFileList, DataFileSeed, list);
-  if (list.Count() == 0) return false;
-  bool complete = CountLine(list.Lines.front()) == static_cast<long long>(list.Count()) - 1;
-  for (std::size_t k = 1; k < list.Count(); ++k) {
-    if (!ListedFileExists(list.Lines[k])) complete = false;
+  if (list.Count() == 0) return std::string(kFileList) + ": the file is empty";
+  std::string fault;
+  const auto note = [&fault](std::string text) {
+    if (fault.empty()) fault = std::move(text);
+  };
+  if (CountLine(list.Lines.front()) != static_cast<long long>(list.Count()) - 1) {
+    note(where + "1: the count '" + list.Lines.front().substr(0, 20) +
+         "' is not the " + std::to_string(list.Count() - 1) + " files listed");
   }
-  return complete;
+  for (std::size_t k = 1; k < list.Count(); ++k) {
+    if (!ListedFileExists(list.Lines[k])) {
+      note(where + std::to_string(k + 1) + ": '" + list.Lines[k].substr(0, 80) +
+           "' is missing");
+    }
+  }
+  return fault;
 }
+
+bool CheckFileList() { return FileListFault().empty(); }

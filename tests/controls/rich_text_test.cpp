@@ -289,6 +289,26 @@ TEST(RichTextDamaged, DeepNestingKeepsItsTextAndFormatting) {
   EXPECT_FALSE(runs[2].Format.Bold);
 }
 
+TEST(RichTextDamaged, LimitsCutWhatAHostileFileAsksFor) {
+  // A huge font name, more fonts than the table holds, then more paragraphs and runs than a
+  // document holds: each is cut at its limit and what came before is kept.
+  std::string table = "{\\fonttbl{\\f0 " + std::string(100000, 'N') + ";}";
+  for (std::size_t f = 1; f <= kRtfMaxFonts + 10; ++f) table += "{\\f" + std::to_string(f) + " F" + std::to_string(f) + ";}";
+  table += "}";
+  std::string paragraphs, runs;
+  for (std::size_t k = 0; k < kRtfMaxParagraphs + 5; ++k) paragraphs += "p\\par ";
+  for (std::size_t k = 0; k < kRtfMaxRuns + 5; ++k) runs += k % 2 ? "\\b r" : "\\b0 r";
+  const TRichDocument fonts = Read("{\\rtf1" + table + "\\f0 a\\f" + std::to_string(kRtfMaxFonts + 5) + " b}");
+  ASSERT_EQ(fonts.Paragraphs.size(), 1u);
+  EXPECT_EQ(fonts.Paragraphs[0].Runs.at(0).Format.FontFamily, std::string(kRtfMaxFontNameBytes, 'N'));
+  EXPECT_EQ(fonts.Paragraphs[0].Runs.size(), 2u);
+  EXPECT_EQ(fonts.Paragraphs[0].Runs.back().Format.FontFamily, "");
+  EXPECT_EQ(Read("{\\rtf1 " + paragraphs + "}").Paragraphs.size(), kRtfMaxParagraphs);
+  const TRichDocument many = Read("{\\rtf1 " + runs + "}");
+  ASSERT_EQ(many.Paragraphs.size(), 1u);
+  EXPECT_EQ(many.Paragraphs[0].Runs.size(), kRtfMaxRuns);
+}
+
 bool ValidUtf8(std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
     const auto lead = static_cast<unsigned char>(text[i]);
@@ -449,6 +469,22 @@ TEST(RichTextLayout, FontsFollowTheDocumentAndTheDefaults) {
   EXPECT_TRUE(pieces[1].Font.Bold);
   EXPECT_EQ(pieces[1].Font.Color, Color32(200, 0, 0));
   EXPECT_EQ(pieces[1].X, pieces[0].Width);
+}
+
+TEST(RichTextLayout, AFewDistinctFontsAtMostTheRestInTheDefault) {
+  std::string rtf = "{\\rtf1 ";
+  for (int k = 0; k < 40; ++k) rtf += "\\fs" + std::to_string(20 + 2 * k) + " w" + std::to_string(k) + " ";
+  TFont font;
+  font.Height = 13;
+  const TRichLayout layout = LayoutRichText(Read(rtf + "}"), 4000, font);
+  std::vector<int> heights;
+  for (const TRichLine& line : layout.Lines)
+    for (const TRichPiece& piece : line.Pieces) heights.push_back(piece.Font.Height);
+  ASSERT_FALSE(heights.empty());
+  EXPECT_EQ(heights.back(), 13);  // the last word's size is past the limit: the default's
+  std::sort(heights.begin(), heights.end());
+  heights.erase(std::unique(heights.begin(), heights.end()), heights.end());
+  EXPECT_LE(heights.size(), kRichMaxLayoutFonts + 1);
 }
 
 TEST(RichTextLayout, CharactersOutsideTheCodePageShowAsQuestionMarks) {

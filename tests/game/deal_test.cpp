@@ -151,13 +151,18 @@ TEST_F(BoardTest, UnreachableMinimumKeepsTheBestOfABoundedNumberOfDeals) {
   EXPECT_EQ(FaceCounts(), ListCounts(16));
 }
 
-TEST_F(BoardTest, MinimumAboveWhatTheFreeTilesAllowStopsAfterOneDeal) {
-  int deals = 0;
-  Hooks.PrepareBoardDrawing = [&] { ++deals; };
-  Place(Placed(FlatPositions(3)), false);  // a row of three: two free tiles
-  Game.MinStartMoves = 5;
-  NewGame();
-  EXPECT_EQ(deals, 1);
+TEST_F(BoardTest, MinimumAboveWhatTheFreeTilesAllowAimsAtWhatTheyAllow) {
+  // Rows whose two free ends allow one move at most: the deal keeps one with that move, so the
+  // first frame spends no reshuffle.
+  for (const int length : {3, 10}) {
+    SCOPED_TRACE(length);
+    Place(Placed(FlatPositions(length)), false);
+    Game.MinStartMoves = 5;
+    Game.ShufflesAllowed = 3;
+    NewGame();
+    EXPECT_EQ(Game.MovesAvailable, 1);
+    EXPECT_EQ(Game.ShufflesLeft, 3);
+  }
 }
 
 // ---- Reshuffles ----

@@ -26,6 +26,7 @@
 #include "menus/menu_panel.h"
 #include "menus/texts.h"
 #include "platform/cp1252.h"
+#include "platform/data_folder.h"
 #include "platform/errors.h"
 #include "platform/fonts.h"
 #include "platform/input_events.h"
@@ -360,6 +361,7 @@ TEST_F(MenuPageTest, ScriptErrorStopsAtItsLineAndNamesScriptAndLine) {
     int line;
   } cases[] = {
       {{"[BUTTON2]", "button", "x", "ten"}, 28},
+      {{"[BUTTON2]", "button", "x", "500"}, 28},  // a font larger than a page may ask for
       {{"[BUTTON9]"}, 25},
       {{"[BUTTONLIKE]"}, 25},
       {{"[ACTION 256]"}, 25},
@@ -391,6 +393,39 @@ TEST_F(MenuPageTest, SectionRunningPastTheEndStopsTheBuild) {
 TEST_F(MenuPageTest, MissingScriptIsAFileOpenError) {
   EXPECT_THROW(Build(44), EFileOpenError);
   EXPECT_FALSE(MenuState.MenuReady);
+}
+
+TEST_F(MenuPageTest, UnusableScriptNamesItselfAndLeavesAWayBackAndOut) {
+  std::vector<std::string> calls;
+  MenuHooks.RunButtonAction = [&](std::uint8_t menu, std::uint8_t code) {
+    calls.push_back(std::to_string(menu) + "/" + std::to_string(code));
+  };
+  MenuHooks.ToggleMenu = [&](bool) { calls.push_back("back"); };
+  const struct {
+    const char* what;
+    std::optional<Lines> script;
+    std::string error;
+  } cases[] = {
+      {"empty", Lines{}, "Menu\\4.txt: no section in its 0 lines"},
+      {"not a script", Lines{"\x8F\x01garbage", "x]", "; [BUTTON1]"}, "Menu\\4.txt: no section in its 3 lines"},
+      {"missing", std::nullopt, "Menu\\4.txt"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    DeleteDataFile("Menu\\4.txt");
+    if (c.script) WriteScript(4, *c.script);
+    calls.clear();
+    EXPECT_NE(BuildError(4).find(c.error), std::string::npos);
+    EXPECT_FALSE(MenuState.MenuReady);
+    EXPECT_EQ(Panel->MenuPanel.Caption(), "Menu\\4.txt");
+    EXPECT_TRUE(Panel->MenuPanel.ShowCloseButton());
+    ASSERT_TRUE(Panel->Button5.Visible() && Panel->Button6.Visible());
+    EXPECT_EQ(Panel->Button5.Caption(), "Back to the game");
+    EXPECT_EQ(Panel->Button6.Caption(), "Quit");
+    Button1Click(Panel->Button6);
+    Button1Click(Panel->Button5);
+    EXPECT_EQ(calls, (std::vector<std::string>{"99/1", "99/0", "back"}));
+  }
 }
 
 TEST_F(MenuPageTest, LanguageScriptIsChosenByTheLanguage) {
@@ -466,13 +501,14 @@ TEST_F(MenuPageTest, ButtonTagNamesActionAndTargetPage) {
       {1203, {"action 1/3", "build 12"}, 12},
       {3, {"action 1/3", "toggle"}, 1},
       {199, {"action 1/99"}, 1},
-      {25599, {"action 1/99"}, 255},
+      // Page 255 has no script: its rescue stands as the quit page.
+      {25599, {"action 1/99"}, 99},
   };
   for (const auto& c : cases) {
     Build(1);
     calls.clear();
     Panel->Button1.Tag = c.tag;
-    if (c.pageAfter == 255) {
+    if (c.tag == 25599) {
       EXPECT_THROW(Button1Click(Panel->Button1), EFileOpenError);
     } else {
       Button1Click(Panel->Button1);

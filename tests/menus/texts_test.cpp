@@ -56,7 +56,13 @@ TEST_F(MenuTextsTest, LoadingReplacesTheWholeTableAndLinesBeyondItAreErrors) {
   EXPECT_EQ(TextLine(2), "c");
   LoadTexts(true);
   EXPECT_EQ(TextLine(0), "only");
-  EXPECT_THROW(TextLine(1), EListIndexError);
+  try {
+    TextLine(1);
+    ADD_FAILURE() << "no error past the end";
+  } catch (const EListIndexError& e) {
+    EXPECT_STREQ(e.what(),
+                 "Langs\\SPLASH.txt, line 2: the game needs this text, but the file has only 1 lines");
+  }
 }
 
 class MenuPanelTextsTest : public MenuTextsTest {

@@ -60,6 +60,19 @@ TEST_F(DataFolderTest, SaveReplacesAtomicallyAndCreatesFolders) {
   EXPECT_EQ(entries, 1u) << "no temporary file is left behind";
 }
 
+TEST_F(DataFolderTest, StaleWriteTemporariesAreRemovedAndNothingElse) {
+  const fs::path data = root / "DATAS";
+  fs::create_directories(data / "SAVED");
+  const std::vector<fs::path> stale = {data / ".GAME.CFG.a1B2c3", data / "SAVED" / ".LASTGAME.SVE.XyZ789"};
+  const std::vector<fs::path> kept = {data / "GAME.CFG", data / ".hidden", data / ".GAME.CFG.12345",
+                                      data / "SAVED" / "LASTGAME.SVE", data / ".x.abc-ef"};
+  for (const auto& path : stale) std::ofstream(path) << "torn";
+  for (const auto& path : kept) std::ofstream(path) << "kept";
+  RemoveStaleWriteTemporaries();
+  for (const auto& path : stale) EXPECT_FALSE(fs::exists(path)) << path;
+  for (const auto& path : kept) EXPECT_TRUE(fs::exists(path)) << path;
+}
+
 TEST_F(DataFolderTest, FailuresNameTheFile) {
   try {
     ReadDataFile("Langs\\GAME1.txt");
