@@ -476,18 +476,24 @@ struct TSolver::TImpl {
     return n;
   }
 
-  void PushClassMoves(int g) {
+  // `bothLoose`: whether to try pairs of two tiles that block nothing. Such a pair frees
+  // nothing, and whenever it goes, going last instead would change nothing else: a board that can
+  // be cleared can be cleared without it, until every tile is free and the forced moves clear it.
+  void PushClassMoves(int g, bool bothLoose) {
     std::array<std::int16_t, kMaxTiles> side, other;
     const int p = Partner(g);
+    const auto push = [&](int a, int b) {
+      if (bothLoose || !Loose(a) || !Loose(b)) PushMove(a, b);
+    };
     if (p == g) {
-      const int n = Candidates(g, side, 2);
+      const int n = Candidates(g, side, bothLoose ? 2 : 1);
       for (int a = 0; a < n; ++a)
-        for (int b = a + 1; b < n; ++b) PushMove(side[static_cast<std::size_t>(a)], side[static_cast<std::size_t>(b)]);
+        for (int b = a + 1; b < n; ++b) push(side[static_cast<std::size_t>(a)], side[static_cast<std::size_t>(b)]);
       return;
     }
     const int n = Candidates(g, side, 1), m = Candidates(p, other, 1);
     for (int a = 0; a < n; ++a)
-      for (int b = 0; b < m; ++b) PushMove(side[static_cast<std::size_t>(a)], other[static_cast<std::size_t>(b)]);
+      for (int b = 0; b < m; ++b) push(side[static_cast<std::size_t>(a)], other[static_cast<std::size_t>(b)]);
   }
 
   // More than half of the class is free: however its tiles pair off in the end, two free ones
@@ -507,10 +513,10 @@ struct TSolver::TImpl {
       const int pairs = p == g ? f * (f - 1) / 2 : f * fp;
       if (crowded == 0 || pairs < fewest) crowded = g, fewest = pairs;
     }
-    if (crowded != 0) return PushClassMoves(crowded);
+    if (crowded != 0) return PushClassMoves(crowded, true);
     for (int g = 1; g < kMaxGroups; ++g) {
       const int p = Partner(g);
-      if (p >= g && freeCount[static_cast<std::size_t>(g)] > 0 && freeCount[static_cast<std::size_t>(p)] > 0) PushClassMoves(g);
+      if (p >= g && freeCount[static_cast<std::size_t>(g)] > 0 && freeCount[static_cast<std::size_t>(p)] > 0) PushClassMoves(g, false);
     }
   }
 
