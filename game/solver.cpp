@@ -90,6 +90,7 @@ struct TSolver::TImpl {
   std::array<std::array<std::int8_t, 3>, kMaxTiles> positions{};
   std::array<TLinks, kMaxTiles> links{};
   std::array<TBits, kMaxTiles> ordered{};  // tiles that lie transitively above or below
+  std::array<TBits, kMaxTiles> above{};    // tiles that lie transitively above
   std::array<TBits, kMaxTiles> leftReach{}, rightReach{};  // along a row, through side neighbours
   std::array<int, kMaxTiles> weight{};
   std::array<std::uint64_t, kMaxTiles> zobrist{};
@@ -198,7 +199,7 @@ struct TSolver::TImpl {
     }
     for (int i = 0; i < count; ++i) {
       const auto s = static_cast<std::size_t>(i);
-      ordered[s] = up[s];
+      ordered[s] = above[s] = up[s];
       ordered[s] |= down[s];
       int below = 0;
       for (const std::uint64_t w : down[s].W) below += std::popcount(w);
@@ -349,6 +350,117 @@ struct TSolver::TImpl {
     if (stranded || p != g || n != 4) return stranded;
     const auto apart = [&](int x, int y) { return Apart(tiles[static_cast<std::size_t>(x)], tiles[static_cast<std::size_t>(y)]); };
     return !(apart(0, 1) && apart(2, 3)) && !(apart(0, 2) && apart(1, 3)) && !(apart(0, 3) && apart(1, 2));
+  }
+
+  // ---- Two classes that cannot both pair off ----
+  //
+  // Whatever else happens, each class pairs off one of a few ways, and each pair goes whole; the
+  // pairs of two classes must then go in some order that the tiles allow. When no pairing of
+  // the two classes has one, the board is lost.
+
+  using TTilePair = std::array<std::int16_t, 2>;
+  struct TPairing {
+    std::array<TTilePair, 2> Pairs{};
+    int Count = 0;
+  };
+
+  // The pairings of a class of two or four tiles that match among themselves and keep each pair
+  // apart; -1 for any other class, which is left out.
+  int Pairings(int g, std::array<TPairing, 3>& out) const {
+    if (Partner(g) != g) return -1;
+    std::array<std::int16_t, 4> t{};
+    int n = 0;
+    ForEachCommon(present, members[static_cast<std::size_t>(g)], TBits{}, [&](int m) {
+      if (n < 4) t[static_cast<std::size_t>(n)] = static_cast<std::int16_t>(m);
+      ++n;
+    });
+    int count = 0;
+    if (n == 2) {
+      if (Apart(t[0], t[1])) out[static_cast<std::size_t>(count++)] = {std::array<TTilePair, 2>{TTilePair{t[0], t[1]}, TTilePair{}}, 1};
+      return count;
+    }
+    if (n != 4) return -1;
+    static constexpr std::array<std::array<int, 4>, 3> kSplits{{{0, 1, 2, 3}, {0, 2, 1, 3}, {0, 3, 1, 2}}};
+    for (const auto& k : kSplits) {
+      const TTilePair first{t[static_cast<std::size_t>(k[0])], t[static_cast<std::size_t>(k[1])]};
+      const TTilePair second{t[static_cast<std::size_t>(k[2])], t[static_cast<std::size_t>(k[3])]};
+      if (Apart(first[0], first[1]) && Apart(second[0], second[1])) out[static_cast<std::size_t>(count++)] = {std::array<TTilePair, 2>{first, second}, 2};
+    }
+    return count;
+  }
+
+  // Pair p must go before pair q: a tile of p lies above one of q, a tile of q lies between p's
+  // in a row (it cannot go while both are there), or a tile of p lies beside q's outer ends.
+  bool GoesBefore(const TTilePair& p, const TTilePair& q) const {
+    for (const int b : q)
+      for (const int a : p)
+        if (above[static_cast<std::size_t>(b)].Test(a)) return true;
+    const auto rowEnds = [&](const TTilePair& r) {
+      return rightReach[static_cast<std::size_t>(r[1])].Test(r[0]) ? TTilePair{r[1], r[0]} : r;
+    };
+    const TTilePair pr = rowEnds(p), qr = rowEnds(q);
+    if (rightReach[static_cast<std::size_t>(pr[0])].Test(pr[1])) {
+      for (const int b : q)
+        if (rightReach[static_cast<std::size_t>(pr[0])].Test(b) && leftReach[static_cast<std::size_t>(pr[1])].Test(b)) return true;
+    }
+    if (rightReach[static_cast<std::size_t>(qr[0])].Test(qr[1])) {
+      const TLinks& left = links[static_cast<std::size_t>(qr[0])];
+      const TLinks& right = links[static_cast<std::size_t>(qr[1])];
+      for (const int a : p) {
+        for (int k = 0; k < left.LeftCount; ++k)
+          if (left.Left[static_cast<std::size_t>(k)] == a) return true;
+        for (int k = 0; k < right.RightCount; ++k)
+          if (right.Right[static_cast<std::size_t>(k)] == a) return true;
+      }
+    }
+    return false;
+  }
+
+  // Whether the pairs can go in some order: no cycle among at most four.
+  bool Orderable(const std::array<TTilePair, 4>& pairs, int n) const {
+    std::array<unsigned, 4> reach{};
+    for (int i = 0; i < n; ++i)
+      for (int j = 0; j < n; ++j)
+        if (i != j && GoesBefore(pairs[static_cast<std::size_t>(i)], pairs[static_cast<std::size_t>(j)])) reach[static_cast<std::size_t>(i)] |= 1U << j;
+    for (int k = 0; k < n; ++k)
+      for (int i = 0; i < n; ++i)
+        if ((reach[static_cast<std::size_t>(i)] >> k) & 1U) reach[static_cast<std::size_t>(i)] |= reach[static_cast<std::size_t>(k)];
+    for (int i = 0; i < n; ++i)
+      if ((reach[static_cast<std::size_t>(i)] >> i) & 1U) return false;
+    return true;
+  }
+
+  // Classes g and h (h == g for g alone) cannot both pair off in an order the tiles allow.
+  bool Incompatible(int g, int h) const {
+    std::array<TPairing, 3> pg{}, ph{};
+    const int ng = Pairings(g, pg);
+    const int nh = h == g ? 1 : Pairings(h, ph);
+    if (ng < 0 || nh < 0) return false;
+    for (int a = 0; a < ng; ++a) {
+      for (int b = 0; b < nh; ++b) {
+        std::array<TTilePair, 4> pairs{};
+        int n = 0;
+        for (int k = 0; k < pg[static_cast<std::size_t>(a)].Count; ++k) pairs[static_cast<std::size_t>(n++)] = pg[static_cast<std::size_t>(a)].Pairs[static_cast<std::size_t>(k)];
+        if (h != g)
+          for (int k = 0; k < ph[static_cast<std::size_t>(b)].Count; ++k) pairs[static_cast<std::size_t>(n++)] = ph[static_cast<std::size_t>(b)].Pairs[static_cast<std::size_t>(k)];
+        if (Orderable(pairs, n)) return false;
+      }
+    }
+    return true;
+  }
+
+  // Class g is incompatible with itself or with another class still on the board.
+  bool Deadlocked(int g) const {
+    if (remaining[static_cast<std::size_t>(g)] == 0) return false;
+    for (int h = 1; h < kMaxGroups; ++h)
+      if (remaining[static_cast<std::size_t>(h)] > 0 && Incompatible(g, h)) return true;
+    return false;
+  }
+
+  bool AnyDeadlocked() const {
+    for (int g = 1; g < kMaxGroups; ++g)
+      if (Deadlocked(g)) return true;
+    return false;
   }
 
   TBits Excluding(int t, const TBits& self) const {
@@ -633,7 +745,7 @@ TSolveResult TSolver::Solve(const TSolverBoard& board, std::uint64_t nodeLimit) 
   TImpl& s = *impl_;
   s.SetUp(board);
   TSolveResult result;
-  if (!s.Balanced() || s.AnyStranded() || s.AnyTangled()) {
+  if (!s.Balanced() || s.AnyStranded() || s.AnyTangled() || s.AnyDeadlocked()) {
     result.Answer = TSolveAnswer::NotWinnable;
     return result;
   }
