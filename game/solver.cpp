@@ -1,7 +1,9 @@
 // The solver's search: depth first over the pairs that can be taken, with forced moves (a match
 // class whose remaining tiles are all free is taken whole), one representative among free tiles
-// that block nothing, a dead-end test on tiles that can never be free together with any partner,
-// and a transposition table over the set of removed tiles. Nothing is allocated per position.
+// that block nothing and no pair of two such tiles before the end, dead-end tests (tiles that can
+// never be free together with any partner, pairs bound to go in a cycle, two classes that cannot
+// pair off in any order), and a transposition table over the set of removed tiles. Nothing is
+// allocated per position.
 #include "game/solver.h"
 
 #include <algorithm>
