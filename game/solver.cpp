@@ -1,7 +1,9 @@
 // The solver's search: depth first over the pairs that can be taken, with forced moves (a match
 // class whose remaining tiles are all free is taken whole), one representative among free tiles
-// that block nothing, a dead-end test on tiles that can never be free together with any partner,
-// and a transposition table over the set of removed tiles. Nothing is allocated per position.
+// that block nothing and no pair of two such tiles before the end, dead-end tests (tiles that can
+// never be free together with any partner, pairs bound to go in a cycle, two classes that cannot
+// pair off in any order), and a transposition table over the set of removed tiles. Nothing is
+// allocated per position.
 #include "game/solver.h"
 
 #include <algorithm>
@@ -90,6 +92,7 @@ struct TSolver::TImpl {
   std::array<std::array<std::int8_t, 3>, kMaxTiles> positions{};
   std::array<TLinks, kMaxTiles> links{};
   std::array<TBits, kMaxTiles> ordered{};  // tiles that lie transitively above or below
+  std::array<TBits, kMaxTiles> above{};    // tiles that lie transitively above
   std::array<TBits, kMaxTiles> leftReach{}, rightReach{};  // along a row, through side neighbours
   std::array<int, kMaxTiles> weight{};
   std::array<std::uint64_t, kMaxTiles> zobrist{};
@@ -198,7 +201,7 @@ struct TSolver::TImpl {
     }
     for (int i = 0; i < count; ++i) {
       const auto s = static_cast<std::size_t>(i);
-      ordered[s] = up[s];
+      ordered[s] = above[s] = up[s];
       ordered[s] |= down[s];
       int below = 0;
       for (const std::uint64_t w : down[s].W) below += std::popcount(w);
@@ -351,6 +354,117 @@ struct TSolver::TImpl {
     return !(apart(0, 1) && apart(2, 3)) && !(apart(0, 2) && apart(1, 3)) && !(apart(0, 3) && apart(1, 2));
   }
 
+  // ---- Two classes that cannot both pair off ----
+  //
+  // Whatever else happens, each class pairs off one of a few ways, and each pair goes whole; the
+  // pairs of two classes must then go in some order that the tiles allow. When no pairing of
+  // the two classes has one, the board is lost.
+
+  using TTilePair = std::array<std::int16_t, 2>;
+  struct TPairing {
+    std::array<TTilePair, 2> Pairs{};
+    int Count = 0;
+  };
+
+  // The pairings of a class of two or four tiles that match among themselves and keep each pair
+  // apart; -1 for any other class, which is left out.
+  int Pairings(int g, std::array<TPairing, 3>& out) const {
+    if (Partner(g) != g) return -1;
+    std::array<std::int16_t, 4> t{};
+    int n = 0;
+    ForEachCommon(present, members[static_cast<std::size_t>(g)], TBits{}, [&](int m) {
+      if (n < 4) t[static_cast<std::size_t>(n)] = static_cast<std::int16_t>(m);
+      ++n;
+    });
+    int count = 0;
+    if (n == 2) {
+      if (Apart(t[0], t[1])) out[static_cast<std::size_t>(count++)] = {std::array<TTilePair, 2>{TTilePair{t[0], t[1]}, TTilePair{}}, 1};
+      return count;
+    }
+    if (n != 4) return -1;
+    static constexpr std::array<std::array<int, 4>, 3> kSplits{{{0, 1, 2, 3}, {0, 2, 1, 3}, {0, 3, 1, 2}}};
+    for (const auto& k : kSplits) {
+      const TTilePair first{t[static_cast<std::size_t>(k[0])], t[static_cast<std::size_t>(k[1])]};
+      const TTilePair second{t[static_cast<std::size_t>(k[2])], t[static_cast<std::size_t>(k[3])]};
+      if (Apart(first[0], first[1]) && Apart(second[0], second[1])) out[static_cast<std::size_t>(count++)] = {std::array<TTilePair, 2>{first, second}, 2};
+    }
+    return count;
+  }
+
+  // Pair p must go before pair q: a tile of p lies above one of q, a tile of q lies between p's
+  // in a row (it cannot go while both are there), or a tile of p lies beside q's outer ends.
+  bool GoesBefore(const TTilePair& p, const TTilePair& q) const {
+    for (const int b : q)
+      for (const int a : p)
+        if (above[static_cast<std::size_t>(b)].Test(a)) return true;
+    const auto rowEnds = [&](const TTilePair& r) {
+      return rightReach[static_cast<std::size_t>(r[1])].Test(r[0]) ? TTilePair{r[1], r[0]} : r;
+    };
+    const TTilePair pr = rowEnds(p), qr = rowEnds(q);
+    if (rightReach[static_cast<std::size_t>(pr[0])].Test(pr[1])) {
+      for (const int b : q)
+        if (rightReach[static_cast<std::size_t>(pr[0])].Test(b) && leftReach[static_cast<std::size_t>(pr[1])].Test(b)) return true;
+    }
+    if (rightReach[static_cast<std::size_t>(qr[0])].Test(qr[1])) {
+      const TLinks& left = links[static_cast<std::size_t>(qr[0])];
+      const TLinks& right = links[static_cast<std::size_t>(qr[1])];
+      for (const int a : p) {
+        for (int k = 0; k < left.LeftCount; ++k)
+          if (left.Left[static_cast<std::size_t>(k)] == a) return true;
+        for (int k = 0; k < right.RightCount; ++k)
+          if (right.Right[static_cast<std::size_t>(k)] == a) return true;
+      }
+    }
+    return false;
+  }
+
+  // Whether the pairs can go in some order: no cycle among at most four.
+  bool Orderable(const std::array<TTilePair, 4>& pairs, int n) const {
+    std::array<unsigned, 4> reach{};
+    for (int i = 0; i < n; ++i)
+      for (int j = 0; j < n; ++j)
+        if (i != j && GoesBefore(pairs[static_cast<std::size_t>(i)], pairs[static_cast<std::size_t>(j)])) reach[static_cast<std::size_t>(i)] |= 1U << j;
+    for (int k = 0; k < n; ++k)
+      for (int i = 0; i < n; ++i)
+        if ((reach[static_cast<std::size_t>(i)] >> k) & 1U) reach[static_cast<std::size_t>(i)] |= reach[static_cast<std::size_t>(k)];
+    for (int i = 0; i < n; ++i)
+      if ((reach[static_cast<std::size_t>(i)] >> i) & 1U) return false;
+    return true;
+  }
+
+  // Classes g and h (h == g for g alone) cannot both pair off in an order the tiles allow.
+  bool Incompatible(int g, int h) const {
+    std::array<TPairing, 3> pg{}, ph{};
+    const int ng = Pairings(g, pg);
+    const int nh = h == g ? 1 : Pairings(h, ph);
+    if (ng < 0 || nh < 0) return false;
+    for (int a = 0; a < ng; ++a) {
+      for (int b = 0; b < nh; ++b) {
+        std::array<TTilePair, 4> pairs{};
+        int n = 0;
+        for (int k = 0; k < pg[static_cast<std::size_t>(a)].Count; ++k) pairs[static_cast<std::size_t>(n++)] = pg[static_cast<std::size_t>(a)].Pairs[static_cast<std::size_t>(k)];
+        if (h != g)
+          for (int k = 0; k < ph[static_cast<std::size_t>(b)].Count; ++k) pairs[static_cast<std::size_t>(n++)] = ph[static_cast<std::size_t>(b)].Pairs[static_cast<std::size_t>(k)];
+        if (Orderable(pairs, n)) return false;
+      }
+    }
+    return true;
+  }
+
+  // Class g is incompatible with itself or with another class still on the board.
+  bool Deadlocked(int g) const {
+    if (remaining[static_cast<std::size_t>(g)] == 0) return false;
+    for (int h = 1; h < kMaxGroups; ++h)
+      if (remaining[static_cast<std::size_t>(h)] > 0 && Incompatible(g, h)) return true;
+    return false;
+  }
+
+  bool AnyDeadlocked() const {
+    for (int g = 1; g < kMaxGroups; ++g)
+      if (Deadlocked(g)) return true;
+    return false;
+  }
+
   TBits Excluding(int t, const TBits& self) const {
     TBits except = ordered[static_cast<std::size_t>(t)];
     except |= self;
@@ -476,18 +590,24 @@ struct TSolver::TImpl {
     return n;
   }
 
-  void PushClassMoves(int g) {
+  // `bothLoose`: whether to try pairs of two tiles that block nothing. Such a pair frees
+  // nothing, and whenever it goes, going last instead would change nothing else: a board that can
+  // be cleared can be cleared without it, until every tile is free and the forced moves clear it.
+  void PushClassMoves(int g, bool bothLoose) {
     std::array<std::int16_t, kMaxTiles> side, other;
     const int p = Partner(g);
+    const auto push = [&](int a, int b) {
+      if (bothLoose || !Loose(a) || !Loose(b)) PushMove(a, b);
+    };
     if (p == g) {
-      const int n = Candidates(g, side, 2);
+      const int n = Candidates(g, side, bothLoose ? 2 : 1);
       for (int a = 0; a < n; ++a)
-        for (int b = a + 1; b < n; ++b) PushMove(side[static_cast<std::size_t>(a)], side[static_cast<std::size_t>(b)]);
+        for (int b = a + 1; b < n; ++b) push(side[static_cast<std::size_t>(a)], side[static_cast<std::size_t>(b)]);
       return;
     }
     const int n = Candidates(g, side, 1), m = Candidates(p, other, 1);
     for (int a = 0; a < n; ++a)
-      for (int b = 0; b < m; ++b) PushMove(side[static_cast<std::size_t>(a)], other[static_cast<std::size_t>(b)]);
+      for (int b = 0; b < m; ++b) push(side[static_cast<std::size_t>(a)], other[static_cast<std::size_t>(b)]);
   }
 
   // More than half of the class is free: however its tiles pair off in the end, two free ones
@@ -509,10 +629,10 @@ struct TSolver::TImpl {
       const int pairs = p == g ? f * (f - 1) / 2 : f * fp;
       if (crowded == 0 || pairs < fewest) crowded = g, fewest = pairs;
     }
-    if (crowded != 0) return PushClassMoves(crowded);
+    if (crowded != 0) return PushClassMoves(crowded, true);
     for (int g = 1; g < kMaxGroups; ++g) {
       const int p = Partner(g);
-      if (p >= g && freeCount[static_cast<std::size_t>(g)] > 0 && freeCount[static_cast<std::size_t>(p)] > 0) PushClassMoves(g);
+      if (p >= g && freeCount[static_cast<std::size_t>(g)] > 0 && freeCount[static_cast<std::size_t>(p)] > 0) PushClassMoves(g, false);
     }
   }
 
@@ -629,7 +749,7 @@ TSolveResult TSolver::Solve(const TSolverBoard& board, std::uint64_t nodeLimit) 
   TImpl& s = *impl_;
   s.SetUp(board);
   TSolveResult result;
-  if (!s.Balanced() || s.AnyStranded() || s.AnyTangled()) {
+  if (!s.Balanced() || s.AnyStranded() || s.AnyTangled() || s.AnyDeadlocked()) {
     result.Answer = TSolveAnswer::NotWinnable;
     return result;
   }

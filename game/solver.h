@@ -48,7 +48,7 @@ constexpr std::uint64_t kDefaultNodeLimit = 2'000'000;
 class TSolver {
  public:
   // `tableBits`: the transposition table holds 2^tableBits positions.
-  explicit TSolver(unsigned tableBits = 20);
+  explicit TSolver(unsigned tableBits = 22);
   ~TSolver();
   TSolver(const TSolver&) = delete;
   TSolver& operator=(const TSolver&) = delete;

@@ -77,6 +77,7 @@ void Tally(TSurvey& survey, const TOutcome& outcome) {
     case TSolveAnswer::Unknown: ++survey.Unknown; break;
   }
   survey.Millis.push_back(outcome.Millis);
+  survey.Answers.push_back(outcome.Result.Answer);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@ struct TSurveyOptions {
 struct TSurvey {
   int Deals = 0, Winnable = 0, NotWinnable = 0, Unknown = 0;
   std::vector<double> Millis;  // solving time per deal, sorted
+  std::vector<TSolveAnswer> Answers;  // per deal, in the order dealt
   TSolverBoard FirstBoard;     // the first deal and its answer
   TSolveResult First;
 };

@@ -17,7 +17,7 @@ namespace {
 
 constexpr std::string_view kUsage =
     "usage: tessaline-solve DATAS LAYOUT [--deals N] [--seed S] [--variant V] [--classic] [--uniform]\n"
-    "                       [--jobs N] [--nodes N] [--show]\n"
+    "                       [--jobs N] [--nodes N] [--show] [--answers]\n"
     "  --deals N    boards to deal (1000)\n"
     "  --seed S     the seed every deal's own seed is derived from (1)\n"
     "  --variant V  rule variant 0-17 (0)\n"
@@ -25,13 +25,15 @@ constexpr std::string_view kUsage =
     "  --uniform    uniform permutations of the face list instead of the game's own dealing\n"
     "  --jobs N     threads (every core); the answers do not depend on it\n"
     "  --nodes N    positions the solver may search per deal before it answers unknown (2000000)\n"
-    "  --show       print the first deal's winning sequence\n";
+    "  --show       print the first deal's winning sequence\n"
+    "  --answers    print every deal's answer (W, N or U), one line per deal\n";
 
 struct TArguments {
   std::string Folder, Layout;
   TSurveyOptions Survey;
   int Variant = 0;
   bool Show = false;
+  bool Answers = false;
 };
 
 template <typename T>
@@ -46,7 +48,7 @@ T Number(std::string_view flag, std::string_view text, T low, T high) {
 
 TArguments Parse(const std::vector<std::string_view>& args) {
   if (args.size() < 2) throw std::invalid_argument("a data folder and a layout name are needed");
-  TArguments a{std::string(args[0]), std::string(args[1]), {}, 0, false};
+  TArguments a{std::string(args[0]), std::string(args[1]), {}, 0, false, false};
   for (std::size_t n = 2; n < args.size(); ++n) {
     const std::string_view flag = args[n];
     const auto value = [&] {
@@ -61,6 +63,7 @@ TArguments Parse(const std::vector<std::string_view>& args) {
     else if (flag == "--classic") a.Survey.Classic = true;
     else if (flag == "--uniform") a.Survey.Uniform = true;
     else if (flag == "--show") a.Show = true;
+    else if (flag == "--answers") a.Answers = true;
     else throw std::invalid_argument("unknown option '" + std::string(flag) + "'");
   }
   return a;
@@ -100,6 +103,14 @@ void PrintSequence(const TSurvey& s) {
   }
 }
 
+// Lines to compare between two versions of the solver, or to pick the deals it cannot decide.
+void PrintAnswers(const TSurvey& s) {
+  for (std::size_t n = 0; n < s.Answers.size(); ++n) {
+    const TSolveAnswer answer = s.Answers[n];
+    std::printf("deal %zu %c\n", n, answer == TSolveAnswer::Winnable ? 'W' : answer == TSolveAnswer::NotWinnable ? 'N' : 'U');
+  }
+}
+
 void Run(const TArguments& a) {
   LoadNamedLayout(a);
   const TSurvey s = SurveyDeals(a.Survey);
@@ -112,6 +123,7 @@ void Run(const TArguments& a) {
   std::printf("  time per deal: median %.3f ms, p95 %.3f ms, p99 %.3f ms, max %.3f ms\n", Quantile(s.Millis, 0.5),
               Quantile(s.Millis, 0.95), Quantile(s.Millis, 0.99), s.Millis.back());
   if (a.Show) PrintSequence(s);
+  if (a.Answers) PrintAnswers(s);
 }
 
 }  // namespace

@@ -44,6 +44,8 @@ const std::vector<TBoardCase> kCases = {
     {"the same stacks under the standard rule", false,
      {{0, 0, 0, 9}, {0, 0, 1, 1}, {6, 0, 0, 1}, {6, 0, 1, 9}}, TSolveAnswer::NotWinnable},
     {"sum of ten: 1 stacked on 9", true, {{0, 0, 0, 9}, {0, 0, 1, 1}}, TSolveAnswer::NotWinnable},
+    {"two stacks of one class: the tops pair, then the bottoms", false,
+     {{0, 0, 0, 3}, {0, 0, 1, 3}, {4, 0, 0, 3}, {4, 0, 1, 3}}, TSolveAnswer::Winnable},
 };
 
 // NewGame on the pyramid below from seed 4242, three times, with the option off: the
@@ -221,6 +223,8 @@ TEST_F(WinnableDealsTest, SurveyAnswersDoNotDependOnTheThreads) {
   EXPECT_EQ(surveys[0].Winnable, surveys[1].Winnable);
   EXPECT_EQ(surveys[0].NotWinnable, surveys[1].NotWinnable);
   EXPECT_EQ(surveys[0].Unknown, surveys[1].Unknown);
+  EXPECT_EQ(surveys[0].Answers, surveys[1].Answers);
+  EXPECT_EQ(surveys[0].Answers.size(), 16U);
   EXPECT_EQ(surveys[0].First.PairCount, surveys[1].First.PairCount);
 }
 
