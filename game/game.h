@@ -49,16 +49,16 @@ constexpr int kGridMinX = -1, kGridMaxX = 33, kGridMinY = -1, kGridMaxY = 19, kG
 
 class TGrid {
  public:
-  TCell& At(int x, int y, int layer) { return cells_[Index(x, y, layer)]; }
-  const TCell& At(int x, int y, int layer) const { return cells_[Index(x, y, layer)]; }
+  TCell& At(int x, int y, int layer) { return FCells[Index(x, y, layer)]; }
+  const TCell& At(int x, int y, int layer) const { return FCells[Index(x, y, layer)]; }
   bool Occupied(int x, int y, int layer) const { return At(x, y, layer).Tile > 0; }
-  void Clear() { cells_.fill(TCell{}); }
+  void Clear() { FCells.fill(TCell{}); }
 
  private:
   static constexpr int kWidth = kGridMaxX - kGridMinX + 1;
   static constexpr int kHeight = kGridMaxY - kGridMinY + 1;
   static std::size_t Index(int x, int y, int layer);
-  std::array<TCell, kWidth * kHeight * kGridLayers> cells_{};
+  std::array<TCell, kWidth * kHeight * kGridLayers> FCells{};
 };
 
 template <typename T>

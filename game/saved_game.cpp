@@ -46,27 +46,27 @@ struct TSavedGame {
 // Reads the lines in file order, naming each line in its errors.
 class TLineReader {
  public:
-  explicit TLineReader(const TStringList& lines) : lines_(lines) {}
+  explicit TLineReader(const TStringList& lines) : FLines(lines) {}
 
   const std::string& Next(std::string_view what) {
-    what_ = "line " + std::to_string(next_ + 1) + " (" + std::string(what) + ")";
-    return lines_.At(next_++, what_);
+    FWhat = "line " + std::to_string(FNext + 1) + " (" + std::string(what) + ")";
+    return FLines.At(FNext++, FWhat);
   }
   std::string Name(std::string_view what) { return Next(what).substr(0, kMaxNameBytes); }
   template <typename T>
   T Number(std::string_view what, long long low, long long high) {
     const std::string& line = Next(what);
-    return ParseNumber<T>(line, low, high, what_);
+    return ParseNumber<T>(line, low, high, FWhat);
   }
   bool Flag(std::string_view what) {
     const std::string& line = Next(what);
-    return ParseFlag(line, what_);
+    return ParseFlag(line, FWhat);
   }
 
  private:
-  const TStringList& lines_;
-  std::size_t next_ = 0;
-  std::string what_;
+  const TStringList& FLines;
+  std::size_t FNext = 0;
+  std::string FWhat;
 };
 
 [[noreturn]] void Damaged(const std::string& reason) { throw EPlatformError(reason); }

@@ -741,12 +741,12 @@ struct TSolver::TImpl {
   }
 };
 
-TSolver::TSolver(unsigned tableBits) : impl_(std::make_unique<TImpl>(tableBits)) {}
+TSolver::TSolver(unsigned tableBits) : FImpl(std::make_unique<TImpl>(tableBits)) {}
 
 TSolver::~TSolver() = default;
 
 TSolveResult TSolver::Solve(const TSolverBoard& board, std::uint64_t nodeLimit) {
-  TImpl& s = *impl_;
+  TImpl& s = *FImpl;
   s.SetUp(board);
   TSolveResult result;
   if (!s.Balanced() || s.AnyStranded() || s.AnyTangled() || s.AnyDeadlocked()) {

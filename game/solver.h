@@ -57,7 +57,7 @@ class TSolver {
 
  private:
   struct TImpl;
-  std::unique_ptr<TImpl> impl_;
+  std::unique_ptr<TImpl> FImpl;
 };
 
 // ---- The game's use of the solver (while WinnableDeals is set) ----

@@ -23,7 +23,7 @@ constexpr std::int32_t kMaxSerial = std::numeric_limits<std::int32_t>::max() / k
 
 class TMixerBackend final : public TAudioBackend {
  public:
-  explicit TMixerBackend(std::string driver) : driver_(std::move(driver)) {}
+  explicit TMixerBackend(std::string driver) : FDriver(std::move(driver)) {}
   ~TMixerBackend() override { Close(); }
 
   bool OutputDeviceAvailable() override {
@@ -32,109 +32,109 @@ class TMixerBackend final : public TAudioBackend {
   }
 
   TAudioOpen Open(int mixRate, int channels) override {
-    channels_ = CheckedRange<int>(channels, 1, kMusicChannel, "sound channels");
+    FChannels = CheckedRange<int>(channels, 1, kMusicChannel, "sound channels");
     if (!StartSubsystem()) return TAudioOpen::Failed;
     const bool ogg = (Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) != 0;
     if (Mix_OpenAudio(mixRate, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
       Mix_Quit();
       return TAudioOpen::Failed;
     }
-    Mix_AllocateChannels(channels_);
-    open_ = true;
+    Mix_AllocateChannels(FChannels);
+    FOpen = true;
     return ogg ? TAudioOpen::Started : TAudioOpen::Outdated;
   }
 
   void Close() override {
-    if (open_) {
+    if (FOpen) {
       Mix_HaltChannel(-1);
       Mix_HaltMusic();
-      for (auto& [handle, sample] : samples_) Mix_FreeChunk(sample.Chunk);
-      for (auto& [handle, stream] : streams_) Mix_FreeMusic(stream.Music);
-      samples_.clear();
-      streams_.clear();
-      playingStream_ = 0;
+      for (auto& [handle, sample] : FSamples) Mix_FreeChunk(sample.Chunk);
+      for (auto& [handle, stream] : FStreams) Mix_FreeMusic(stream.Music);
+      FSamples.clear();
+      FStreams.clear();
+      FPlayingStream = 0;
       Mix_CloseAudio();
       Mix_Quit();
-      open_ = false;
+      FOpen = false;
     }
-    if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    subsystem_ = false;
+    if (FSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    FSubsystem = false;
   }
 
   TAudioHandle LoadSample(const std::uint8_t* data, std::size_t size) override {
-    if (!open_) return 0;
+    if (!FOpen) return 0;
     Mix_Chunk* chunk = Mix_LoadWAV_RW(ReadOnly(data, size), 1);
     if (chunk == nullptr) return 0;
     TrimToSound(*chunk);
     const TAudioHandle handle = NewHandle();
-    samples_[handle] = {chunk, false};
+    FSamples[handle] = {chunk, false};
     return handle;
   }
 
   void FreeSample(TAudioHandle sample) override {
-    const auto it = samples_.find(sample);
-    if (it == samples_.end()) return;
+    const auto it = FSamples.find(sample);
+    if (it == FSamples.end()) return;
     Mix_FreeChunk(it->second.Chunk);  // halts the channels that play it
-    samples_.erase(it);
+    FSamples.erase(it);
   }
 
   void SetSampleLoop(TAudioHandle sample, bool on) override {
-    if (const auto it = samples_.find(sample); it != samples_.end()) it->second.Loop = on;
+    if (const auto it = FSamples.find(sample); it != FSamples.end()) it->second.Loop = on;
   }
 
   TAudioChannel PlaySample(TAudioHandle sample) override {
-    const auto it = samples_.find(sample);
-    if (it == samples_.end()) return -1;
+    const auto it = FSamples.find(sample);
+    if (it == FSamples.end()) return -1;
     const int index = Mix_PlayChannel(-1, it->second.Chunk, it->second.Loop ? -1 : 0);
     if (index < 0) return -1;
-    serial_[index] = serial_[index] % kMaxSerial + 1;
-    return serial_[index] * kSpan + index;
+    FSerial[index] = FSerial[index] % kMaxSerial + 1;
+    return FSerial[index] * kSpan + index;
   }
 
   TAudioHandle OpenStream(const std::uint8_t* data, std::size_t size) override {
-    if (!open_) return 0;
+    if (!FOpen) return 0;
     Mix_Music* music = Mix_LoadMUS_RW(ReadOnly(data, size), 1);
     if (music == nullptr) return 0;
     const TAudioHandle handle = NewHandle();
-    streams_[handle] = {music, false};
+    FStreams[handle] = {music, false};
     return handle;
   }
 
   void SetStreamLoop(TAudioHandle stream, bool on) override {
-    if (const auto it = streams_.find(stream); it != streams_.end()) it->second.Loop = on;
+    if (const auto it = FStreams.find(stream); it != FStreams.end()) it->second.Loop = on;
   }
 
   TAudioChannel PlayStream(TAudioHandle stream) override {
-    const auto it = streams_.find(stream);
-    if (it == streams_.end() || Mix_PlayMusic(it->second.Music, it->second.Loop ? -1 : 1) != 0) return -1;
-    playingStream_ = stream;
+    const auto it = FStreams.find(stream);
+    if (it == FStreams.end() || Mix_PlayMusic(it->second.Music, it->second.Loop ? -1 : 1) != 0) return -1;
+    FPlayingStream = stream;
     return kMusicChannel;
   }
 
   void StopStream(TAudioHandle stream) override {
-    if (stream != playingStream_) return;
+    if (stream != FPlayingStream) return;
     Mix_HaltMusic();
-    playingStream_ = 0;
+    FPlayingStream = 0;
   }
 
   void CloseStream(TAudioHandle stream) override {
-    const auto it = streams_.find(stream);
-    if (it == streams_.end()) return;
-    if (stream == playingStream_) playingStream_ = 0;
+    const auto it = FStreams.find(stream);
+    if (it == FStreams.end()) return;
+    if (stream == FPlayingStream) FPlayingStream = 0;
     Mix_FreeMusic(it->second.Music);  // halts it if it plays
-    streams_.erase(it);
+    FStreams.erase(it);
   }
 
   void StopChannel(TAudioChannel channel) override {
     if (channel == kMusicChannel) {
-      StopStream(playingStream_);
+      StopStream(FPlayingStream);
     } else if (const int index = SampleIndex(channel); index >= 0) {
       Mix_HaltChannel(index);
     }
   }
 
   bool ChannelPlaying(TAudioChannel channel) override {
-    if (channel == kMusicChannel) return playingStream_ != 0 && Mix_PlayingMusic() != 0;
+    if (channel == kMusicChannel) return FPlayingStream != 0 && Mix_PlayingMusic() != 0;
     const int index = SampleIndex(channel);
     return index >= 0 && Mix_Playing(index) != 0;
   }
@@ -158,10 +158,10 @@ class TMixerBackend final : public TAudioBackend {
   };
 
   bool StartSubsystem() {
-    if (subsystem_) return true;
-    if (!driver_.empty()) SDL_SetHint(SDL_HINT_AUDIODRIVER, driver_.c_str());
-    subsystem_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-    return subsystem_;
+    if (FSubsystem) return true;
+    if (!FDriver.empty()) SDL_SetHint(SDL_HINT_AUDIODRIVER, FDriver.c_str());
+    FSubsystem = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    return FSubsystem;
   }
 
   static SDL_RWops* ReadOnly(const std::uint8_t* data, std::size_t size) {
@@ -176,24 +176,24 @@ class TMixerBackend final : public TAudioBackend {
       chunk.abuf = static_cast<Uint8*>(trimmed);
   }
 
-  TAudioHandle NewHandle() { return nextHandle_ = CheckedAdd(nextHandle_, 1, "sound handle"); }
+  TAudioHandle NewHandle() { return FNextHandle = CheckedAdd(FNextHandle, 1, "sound handle"); }
 
   // The mixer's index of a sample channel number that still names its instance, else -1.
   int SampleIndex(TAudioChannel channel) const {
     if (channel < kSpan) return -1;
     const int index = channel % kSpan;
-    return index < channels_ && serial_[index] == channel / kSpan ? index : -1;
+    return index < FChannels && FSerial[index] == channel / kSpan ? index : -1;
   }
 
-  std::string driver_;
-  bool subsystem_ = false;
-  bool open_ = false;
-  int channels_ = 0;
-  TAudioHandle nextHandle_ = 0;
-  TAudioHandle playingStream_ = 0;
-  std::map<TAudioHandle, TSample> samples_;
-  std::map<TAudioHandle, TStream> streams_;
-  std::array<std::int32_t, kSpan> serial_{};
+  std::string FDriver;
+  bool FSubsystem = false;
+  bool FOpen = false;
+  int FChannels = 0;
+  TAudioHandle FNextHandle = 0;
+  TAudioHandle FPlayingStream = 0;
+  std::map<TAudioHandle, TSample> FSamples;
+  std::map<TAudioHandle, TStream> FStreams;
+  std::array<std::int32_t, kSpan> FSerial{};
 };
 
 }  // namespace

@@ -41,8 +41,8 @@ void TAudioRecorder::Close() {
 TAudioHandle TAudioRecorder::LoadSample(const std::uint8_t* data, std::size_t size) {
   ++SampleLoads;
   if (!IsOpen || !Begins(data, size, 0, "RIFF") || !Begins(data, size, 8, "WAVE")) return 0;
-  Samples[++nextHandle_] = {std::vector<std::uint8_t>(data, data + size), false};
-  return nextHandle_;
+  Samples[++FNextHandle] = {std::vector<std::uint8_t>(data, data + size), false};
+  return FNextHandle;
 }
 
 void TAudioRecorder::FreeSample(TAudioHandle sample) {
@@ -67,8 +67,8 @@ TAudioChannel TAudioRecorder::PlaySample(TAudioHandle sample) {
 
 TAudioHandle TAudioRecorder::OpenStream(const std::uint8_t* data, std::size_t size) {
   if (!IsOpen || !Begins(data, size, 0, "OggS")) return 0;
-  Streams[++nextHandle_] = {data, size, std::vector<std::uint8_t>(data, data + size), false};
-  return nextHandle_;
+  Streams[++FNextHandle] = {data, size, std::vector<std::uint8_t>(data, data + size), false};
+  return FNextHandle;
 }
 
 void TAudioRecorder::SetStreamLoop(TAudioHandle stream, bool on) {

@@ -70,5 +70,5 @@ class TAudioRecorder final : public TAudioBackend {
 
  private:
   TChannel* SampleChannel(TAudioChannel channel);
-  TAudioHandle nextHandle_ = 0;
+  TAudioHandle FNextHandle = 0;
 };

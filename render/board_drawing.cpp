@@ -101,15 +101,15 @@ void ForEachUncovered(const TRect& area, std::span<TRect> covers, Draw draw) {
 class TStackDrawer {
  public:
   TStackDrawer(TBitmap32& target, int ox, int oy, const TPoint* concealPlate)
-      : target_(target),
-        ox_(ox),
-        oy_(oy),
-        conceal_(concealPlate),
-        anim_(CurrentAnimation()),
-        facesCover_(FacesCover()) {}
+      : FTarget(target),
+        FOx(ox),
+        FOy(oy),
+        FConceal(concealPlate),
+        FAnim(CurrentAnimation()),
+        FFacesCover(FacesCover()) {}
 
   void Run() {
-    target_.Draw(ox_, oy_, *BoardImage);
+    FTarget.Draw(FOx, FOy, *BoardImage);
     for (int z = 0; z <= Game.MaxLayer && z < kGridLayers; ++z) {
       if (!FindWindow(z)) continue;
       Visit(z, &TStackDrawer::Body);
@@ -124,7 +124,7 @@ class TStackDrawer {
   // The columns and rows of layer z whose tiles can touch the target: every draw of a cell
   // stays inside fixed extents around its face position, so cells outside them are skipped.
   bool FindWindow(int z) {
-    const int slide = conceal_ ? 0 : kMaxSlide;
+    const int slide = FConceal ? 0 : kMaxSlide;
     const int left = std::min(0, int{FrameDX}) - slide;
     const int right = std::max({int{FaceW}, FrameDX + FrameW, HalfW + CornerW}) + slide;
     const int top = std::min({0, int{FrameDY}, 2 * HalfH});
@@ -132,14 +132,14 @@ class TStackDrawer {
     const TPoint base = Position(0, 0, z, 0, 0);
     auto inColumn = [&](int x) {
       const int fx = base.X + x * HalfW;
-      return fx + right > 0 && fx + left < target_.Width();
+      return fx + right > 0 && fx + left < FTarget.Width();
     };
     auto inRow = [&](int y) {
       const int fy = base.Y + y * HalfH;
-      return fy + bottom > 0 && fy + top < target_.Height();
+      return fy + bottom > 0 && fy + top < FTarget.Height();
     };
-    return Span(Game.MinX, Game.MaxX, inColumn, x0_, x1_) &&
-           Span(Game.MinY, Game.MaxY, inRow, y0_, y1_);
+    return Span(Game.MinX, Game.MaxX, inColumn, FX0, FX1) &&
+           Span(Game.MinY, Game.MaxY, inRow, FY0, FY1);
   }
 
   // The first and last index of [low, high] that pass: a linear position meets an interval in
@@ -154,8 +154,8 @@ class TStackDrawer {
   }
 
   void Visit(int z, TPass pass) {
-    for (int y = y0_; y <= y1_; ++y) {
-      for (int x = x1_; x >= x0_; --x) {
+    for (int y = FY0; y <= FY1; ++y) {
+      for (int x = FX1; x >= FX0; --x) {
         const TCell& cell = Game.Grid.At(x, y, z);
         if (cell.Quarter == 1 || cell.Quarter == -1) (this->*pass)(x, y, z, cell);
       }
@@ -163,8 +163,8 @@ class TStackDrawer {
   }
 
   TPoint Position(int x, int y, int z, int dx, int dy) const {
-    return {x * HalfW + BoardOrigin.X + z * LayerDX + ox_ + dx,
-            y * HalfH + BoardOrigin.Y + z * LayerDY + oy_ + dy};
+    return {x * HalfW + BoardOrigin.X + z * LayerDX + FOx + dx,
+            y * HalfH + BoardOrigin.Y + z * LayerDY + FOy + dy};
   }
   TPoint FaceAt(int x, int y, int z) const { return Position(x, y, z, 0, 0); }
   TPoint FrameAt(int x, int y, int z) const { return Position(x, y, z, FrameDX, FrameDY); }
@@ -172,7 +172,7 @@ class TStackDrawer {
   // Whether every plate a face can show lies inside FaceSheet, so that each face drawn covers
   // its whole area, and the grid steps are positive for finding the faces over an area.
   bool FacesCover() const {
-    const TRect plates = conceal_ ? PlateRect(*conceal_)
+    const TRect plates = FConceal ? PlateRect(*FConceal)
                                   : CellRect(0, 0, kPlateColumns * FaceW, kPlateRows * FaceH);
     return HalfW > 0 && HalfH > 0 && !plates.Empty() &&
            IntersectRect(plates, FaceSheet->BoundsRect()) == plates;
@@ -185,7 +185,7 @@ class TStackDrawer {
   void FramePart(TPoint at, int k, const TRect& part, std::uint8_t opacity) {
     const TRect cell = CellRect(k, 0, FrameW, FrameH);
     const int dx = cell.Left - at.X, dy = cell.Top - at.Y;
-    DrawCell(target_, {part.Left, part.Top}, *TileFrames,
+    DrawCell(FTarget, {part.Left, part.Top}, *TileFrames,
              {part.Left + dx, part.Top + dy, part.Right + dx, part.Bottom + dy}, opacity,
              TileFrames->DrawMode);
   }
@@ -193,9 +193,9 @@ class TStackDrawer {
   // above will be copied over it, it cannot be seen, so only the rest is drawn.
   void TileFrame(int z, TPoint at, int k, std::uint8_t opacity = 255) {
     const TRect area =
-        IntersectRect({at.X, at.Y, at.X + FrameW, at.Y + FrameH}, target_.BoundsRect());
+        IntersectRect({at.X, at.Y, at.X + FrameW, at.Y + FrameH}, FTarget.BoundsRect());
     TCovers covers;
-    const int n = facesCover_ ? FacesOver(area, z, covers) : 0;
+    const int n = FFacesCover ? FacesOver(area, z, covers) : 0;
     ForEachUncovered(area, std::span(covers.data(), static_cast<std::size_t>(n)),
                      [&](const TRect& part) { FramePart(at, k, part, opacity); });
   }
@@ -223,23 +223,23 @@ class TStackDrawer {
     return n;
   }
   void Plate(TPoint at, TPoint plate, std::uint8_t opacity = 255, TDrawMode mode = dmOpaque) {
-    DrawCell(target_, at, *FaceSheet, PlateRect(plate), opacity, mode);
+    DrawCell(FTarget, at, *FaceSheet, PlateRect(plate), opacity, mode);
   }
   void Symbol(TPoint at, int face) {
-    DrawCell(target_, at, *SymbolSheet, PlateRect(FaceCell(face)), 255, SymbolSheet->DrawMode);
+    DrawCell(FTarget, at, *SymbolSheet, PlateRect(FaceCell(face)), 255, SymbolSheet->DrawMode);
   }
   void Corner(TPoint at, int k, std::uint8_t opacity = 255) {
-    DrawCell(target_, at, *CornerFrames, CellRect(k, 0, CornerW, CornerH), opacity,
+    DrawCell(FTarget, at, *CornerFrames, CellRect(k, 0, CornerW, CornerH), opacity,
              CornerFrames->DrawMode);
   }
   void Highlight(TPoint at, int tile, std::uint8_t opacity) {
     HoverFrames->MasterAlpha = opacity;
-    target_.Draw(at.X, at.Y, CellRect(HoverCell(tile), 0, FaceW, FaceH), *HoverFrames);
+    FTarget.Draw(at.X, at.Y, CellRect(HoverCell(tile), 0, FaceW, FaceH), *HoverFrames);
   }
 
   // Which member of the fading pair the removed tile is (1 or 2), or 0 when it is not fading.
   int FadingMember(const TCell& cell) const {
-    if (conceal_ || cell.Quarter != -1 || !anim_.Fading) return 0;
+    if (FConceal || cell.Quarter != -1 || !FAnim.Fading) return 0;
     const int tile = -cell.Tile;
     if (tile == Game.HistFirst[Game.MoveCount]) return 1;
     if (tile == Game.HistSecond[Game.MoveCount]) return 2;
@@ -257,9 +257,9 @@ class TStackDrawer {
     const int m = FadingMember(cell);
     if (m == 0) return;
     const int dir = m == 1 ? Game.ExitDir.First : Game.ExitDir.Second;
-    Slide(m) = static_cast<std::int16_t>(Game.FewerAnimations ? 0 : dir * anim_.FadeStep / 10);
+    Slide(m) = static_cast<std::int16_t>(Game.FewerAnimations ? 0 : dir * FAnim.FadeStep / 10);
     Frame(Shifted(FrameAt(x, y, z), Slide(m), 0), FrameBody,
-          static_cast<std::uint8_t>(255 - anim_.FadeStep));
+          static_cast<std::uint8_t>(255 - FAnim.FadeStep));
     Drawing.RemovalDrawn = true;
   }
 
@@ -269,14 +269,14 @@ class TStackDrawer {
     if (cell.Quarter != 1 || !Game.Tiles[cell.Tile].SideExposed) return;
     const TPoint at = FrameAt(x, y, z);
     const int t = cell.Tile;
-    if (conceal_) {
+    if (FConceal) {
       TileFrame(z, at, FrameRim);
     } else if (Hinted(t)) {
       if (Game.NoAnimations) {
         TileFrame(z, at, FrameHintRim);
       } else {
         TileFrame(z, at, FrameRim);
-        TileFrame(z, at, FrameHintRim, anim_.HintPulse);
+        TileFrame(z, at, FrameHintRim, FAnim.HintPulse);
       }
     } else if (t != Game.Selection.First) {
       TileFrame(z, at, FrameRim);
@@ -293,8 +293,8 @@ class TStackDrawer {
     const int t = cell.Tile;
     if (!Game.Tiles[t].Visible) return;
     const TPoint at = FaceAt(x, y, z);
-    if (conceal_) {
-      Plate(at, *conceal_);
+    if (FConceal) {
+      Plate(at, *FConceal);
       CornerFiller(x, y, z, 0);
       return;
     }
@@ -310,7 +310,7 @@ class TStackDrawer {
     const int w = FaceW, h = FaceH;
     for (const TRect edge : {TRect{0, 0, w, kWidth}, TRect{0, h - kWidth, w, h},
                              TRect{0, 0, kWidth, h}, TRect{w - kWidth, 0, w, h}})
-      target_.FillRect({at.X + edge.Left, at.Y + edge.Top, at.X + edge.Right, at.Y + edge.Bottom},
+      FTarget.FillRect({at.X + edge.Left, at.Y + edge.Top, at.X + edge.Right, at.Y + edge.Bottom},
                        kFocusColour);
   }
 
@@ -338,7 +338,7 @@ class TStackDrawer {
       Plate(at, kHintPlate);
     } else {
       Plate(at, kPlainPlate);
-      Plate(at, kHintPlate, anim_.HintPulse, dmBlend);
+      Plate(at, kHintPlate, FAnim.HintPulse, dmBlend);
     }
     Symbol(at, tile.Face);
     return 1;
@@ -350,17 +350,17 @@ class TStackDrawer {
     const TPoint at = Position(x + 1, y + 2, z, 0, 0);
     if (variant == 1 && !Game.FewerAnimations) {
       Corner(at, 0);
-      Corner(at, 1, anim_.HintPulse);
+      Corner(at, 1, FAnim.HintPulse);
     } else {
       Corner(at, variant);
     }
   }
 
   void HoverMarks(TPoint at, int t) {
-    if (t == Game.HoverTile) Highlight(at, t, anim_.FaceFade);
+    if (t == Game.HoverTile) Highlight(at, t, FAnim.FaceFade);
     if (!Game.FewerAnimations && t == Game.PrevHoverTile) {
-      Highlight(at, t, anim_.FaceFadeOut);
-      if (anim_.FaceFadeOut == 0) Game.PrevHoverTile = 0;
+      Highlight(at, t, FAnim.FaceFadeOut);
+      if (FAnim.FaceFadeOut == 0) Game.PrevHoverTile = 0;
     }
   }
 
@@ -371,15 +371,15 @@ class TStackDrawer {
     const int face = std::abs(Game.Tiles[-cell.Tile].Face);
     const TPoint plate = Game.HiddenFaces ? kPlainPlate : FaceCell(face);
     Plate(Shifted(FaceAt(x, y, z), Slide(m), 0), plate,
-          static_cast<std::uint8_t>(255 - anim_.FadeStep), dmBlend);
+          static_cast<std::uint8_t>(255 - FAnim.FadeStep), dmBlend);
   }
 
-  TBitmap32& target_;
-  const int ox_, oy_;
-  const TPoint* conceal_;  // the plate of a concealed board, or null
-  const TAnimation anim_;
-  const bool facesCover_;  // a visible tile's face hides what lies under it, as FacesCover says
-  int x0_ = 0, x1_ = -1, y0_ = 0, y1_ = -1;
+  TBitmap32& FTarget;
+  const int FOx, FOy;
+  const TPoint* FConceal;  // the plate of a concealed board, or null
+  const TAnimation FAnim;
+  const bool FFacesCover;  // a visible tile's face hides what lies under it, as FacesCover says
+  int FX0 = 0, FX1 = -1, FY0 = 0, FY1 = -1;
 };
 
 void PutScratch(int x, int y) {

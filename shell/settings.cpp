@@ -95,18 +95,18 @@ static_assert(InFileOrder(kFirstLines) && InFileOrder(kGameLines) && InFileOrder
 // The problems of one file, sent as one message so that a damaged file shows one box.
 class TFileReport {
  public:
-  explicit TFileReport(std::string_view file) : file_(file) {}
-  void Add(std::string problem) { problems_.push_back(std::move(problem)); }
+  explicit TFileReport(std::string_view file) : FFile(file) {}
+  void Add(std::string problem) { FProblems.push_back(std::move(problem)); }
   void Send() const {
-    if (problems_.empty() || !Hooks.ReportError) return;
-    std::string message = "settings file '" + file_ + "':";
-    for (const std::string& problem : problems_) message += "\n" + problem;
+    if (FProblems.empty() || !Hooks.ReportError) return;
+    std::string message = "settings file '" + FFile + "':";
+    for (const std::string& problem : FProblems) message += "\n" + problem;
     Hooks.ReportError(message);
   }
 
  private:
-  std::string file_;
-  std::vector<std::string> problems_;
+  std::string FFile;
+  std::vector<std::string> FProblems;
 };
 
 // Each Take stores the line in its setting and returns a note when the value was changed on the

@@ -42,12 +42,12 @@ class TStack {
     if (!Fits(x, y, layer))
       throw std::logic_error("no room for a tile at " + std::to_string(x) + "," + std::to_string(y) + "," +
                              std::to_string(layer));
-    tiles_.push_back({static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), static_cast<std::uint8_t>(layer)});
+    FTiles.push_back({static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), static_cast<std::uint8_t>(layer)});
     Mark(x, y, layer, true);
   }
 
   bool Occupied(int x, int y, int layer) const {
-    return x >= 0 && y >= 0 && layer >= 0 && x < kColumns && y < kRows && layer < kLayers && cells_[layer][y][x];
+    return x >= 0 && y >= 0 && layer >= 0 && x < kColumns && y < kRows && layer < kLayers && FCells[layer][y][x];
   }
 
   // The rule of the library: a raised tile rests on all four cells beneath it.
@@ -71,31 +71,31 @@ class TStack {
 
   std::vector<TLayoutPosition> OnLayer(int layer) const {
     std::vector<TLayoutPosition> on;
-    std::copy_if(tiles_.begin(), tiles_.end(), std::back_inserter(on),
+    std::copy_if(FTiles.begin(), FTiles.end(), std::back_inserter(on),
                  [&](const TLayoutPosition& p) { return p.Layer == layer; });
     return on;
   }
 
   int TopLayer() const {
     int top = 0;
-    for (const TLayoutPosition& p : tiles_) top = std::max(top, static_cast<int>(p.Layer));
+    for (const TLayoutPosition& p : FTiles) top = std::max(top, static_cast<int>(p.Layer));
     return top;
   }
 
   void Remove(const TLayoutPosition& tile) {
-    tiles_.erase(std::find(tiles_.begin(), tiles_.end(), tile));
+    FTiles.erase(std::find(FTiles.begin(), FTiles.end(), tile));
     Mark(tile.X, tile.Y, tile.Layer, false);
   }
 
-  const std::vector<TLayoutPosition>& Tiles() const { return tiles_; }
+  const std::vector<TLayoutPosition>& Tiles() const { return FTiles; }
 
  private:
   void Mark(int x, int y, int layer, bool on) {
-    for (int q = 0; q < 4; ++q) cells_[layer][y + q / 2][x + q % 2] = on;
+    for (int q = 0; q < 4; ++q) FCells[layer][y + q / 2][x + q % 2] = on;
   }
 
-  std::vector<TLayoutPosition> tiles_;
-  std::array<std::array<std::array<bool, kColumns>, kRows>, kLayers> cells_{};
+  std::vector<TLayoutPosition> FTiles;
+  std::array<std::array<std::array<bool, kColumns>, kRows>, kLayers> FCells{};
 };
 
 using TMask = std::vector<std::string_view>;

@@ -163,14 +163,14 @@ class TSections {
 // exactly one full 2 x 2 tile.
 class TLayerScanner {
  public:
-  explicit TLayerScanner(const TDrawnLayer& layer) : layer_(layer) {
+  explicit TLayerScanner(const TDrawnLayer& layer) : FLayer(layer) {
     CheckShape();
-    owner_.assign(layer_.Rows.size() * width_, 0);
+    FOwner.assign(FLayer.Rows.size() * FWidth, 0);
   }
 
   void AppendTiles(std::vector<TLayoutPosition>& tiles) {
-    for (std::size_t y = 0; y < layer_.Rows.size(); ++y) {
-      for (std::size_t x = 0; x < width_; ++x) {
+    for (std::size_t y = 0; y < FLayer.Rows.size(); ++y) {
+      for (std::size_t x = 0; x < FWidth; ++x) {
         if (Cell(x, y) == kEmpty || Owner(x, y) != 0) continue;
         if (Cell(x, y) != kCorner)
           Fail(y, Shown(Cell(x, y)) + " at column " + std::to_string(x) +
@@ -182,32 +182,32 @@ class TLayerScanner {
   }
 
  private:
-  const TDrawnLayer& layer_;
-  std::size_t width_ = 0;
-  std::vector<std::size_t> owner_;  // 1 + the cell index of the owning tile's '@', 0 when free
+  const TDrawnLayer& FLayer;
+  std::size_t FWidth = 0;
+  std::vector<std::size_t> FOwner;  // 1 + the cell index of the owning tile's '@', 0 when free
 
   [[noreturn]] void Fail(std::size_t row, const std::string& reason) const {
-    throw ELayoutTextError(layer_.Rows[row].Number, reason);
+    throw ELayoutTextError(FLayer.Rows[row].Number, reason);
   }
 
   void CheckShape() {
-    const std::vector<TTextLine>& rows = layer_.Rows;
-    if (rows.empty()) throw ELayoutTextError(layer_.Line, "layer " + std::to_string(layer_.Layer) + " has no rows");
+    const std::vector<TTextLine>& rows = FLayer.Rows;
+    if (rows.empty()) throw ELayoutTextError(FLayer.Line, "layer " + std::to_string(FLayer.Layer) + " has no rows");
     if (rows.size() > kCellRows)
-      Fail(kCellRows, "layer " + std::to_string(layer_.Layer) + " has more than " + std::to_string(kCellRows) + " rows");
-    width_ = rows.front().Text.size();
-    if (width_ > kCellColumns)
-      Fail(0, "the row is " + std::to_string(width_) + " cells wide, more than " + std::to_string(kCellColumns));
+      Fail(kCellRows, "layer " + std::to_string(FLayer.Layer) + " has more than " + std::to_string(kCellRows) + " rows");
+    FWidth = rows.front().Text.size();
+    if (FWidth > kCellColumns)
+      Fail(0, "the row is " + std::to_string(FWidth) + " cells wide, more than " + std::to_string(kCellColumns));
     for (std::size_t y = 0; y < rows.size(); ++y) {
-      if (rows[y].Text.size() != width_)
+      if (rows[y].Text.size() != FWidth)
         Fail(y, "the row is " + std::to_string(rows[y].Text.size()) + " cells wide, but the first row of layer " +
-                    std::to_string(layer_.Layer) + " is " + std::to_string(width_));
+                    std::to_string(FLayer.Layer) + " is " + std::to_string(FWidth));
       CheckCharacters(y);
     }
   }
 
   void CheckCharacters(std::size_t y) const {
-    const std::string_view row = layer_.Rows[y].Text;
+    const std::string_view row = FLayer.Rows[y].Text;
     for (std::size_t x = 0; x < row.size(); ++x) {
       if (row[x] != kEmpty && row[x] != kCorner && row[x] != kRest)
         Fail(y, "bad character " + Shown(row[x]) + " at column " + std::to_string(x) +
@@ -215,22 +215,22 @@ class TLayerScanner {
     }
   }
 
-  char Cell(std::size_t x, std::size_t y) const { return layer_.Rows[y].Text[x]; }
-  std::size_t& Owner(std::size_t x, std::size_t y) { return owner_[y * width_ + x]; }
+  char Cell(std::size_t x, std::size_t y) const { return FLayer.Rows[y].Text[x]; }
+  std::size_t& Owner(std::size_t x, std::size_t y) { return FOwner[y * FWidth + x]; }
 
   TLayoutPosition Position(std::size_t x, std::size_t y) const {
-    return {static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), static_cast<std::uint8_t>(layer_.Layer)};
+    return {static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), static_cast<std::uint8_t>(FLayer.Layer)};
   }
 
   void ClaimTile(std::size_t x, std::size_t y) {
     const std::string tile = "the tile at " + TileText(Position(x, y));
-    if (y + 1 >= layer_.Rows.size()) Fail(y, tile + " has no row below it; a tile is drawn '@=' over '=='");
-    if (x + 1 >= width_) Fail(y, tile + " runs past the end of its row");
-    const std::size_t id = y * width_ + x + 1;
+    if (y + 1 >= FLayer.Rows.size()) Fail(y, tile + " has no row below it; a tile is drawn '@=' over '=='");
+    if (x + 1 >= FWidth) Fail(y, tile + " runs past the end of its row");
+    const std::size_t id = y * FWidth + x + 1;
     const std::array<std::array<std::size_t, 2>, 4> cells{{{x, y}, {x + 1, y}, {x, y + 1}, {x + 1, y + 1}}};
     for (const auto& [cx, cy] : cells) {
       if (const std::size_t other = Owner(cx, cy); other != 0) {
-        const std::size_t ox = (other - 1) % width_, oy = (other - 1) / width_;
+        const std::size_t ox = (other - 1) % FWidth, oy = (other - 1) / FWidth;
         Fail(cy, tile + " overlaps the tile at " + TileText(Position(ox, oy)));
       }
       if (cx != x || cy != y) CheckRestCell(cx, cy, tile);
@@ -321,7 +321,7 @@ void AppendOrder(std::string& out, const TLayoutFile& layout) {
 }  // namespace
 
 ELayoutTextError::ELayoutTextError(int line, const std::string& reason)
-    : ELayoutError("line " + std::to_string(line) + ": " + reason), line_(line) {}
+    : ELayoutError("line " + std::to_string(line) + ": " + reason), FLine(line) {}
 
 std::string LayoutToText(const TLayoutFile& layout) {
   if (const std::string problem = LayoutProblem(layout); !problem.empty())

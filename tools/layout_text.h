@@ -28,10 +28,10 @@
 class ELayoutTextError : public ELayoutError {
  public:
   ELayoutTextError(int line, const std::string& reason);
-  int Line() const { return line_; }
+  int Line() const { return FLine; }
 
  private:
-  int line_;
+  int FLine;
 };
 
 // The drawing of a playable layout; an unplayable one (see LayoutProblem) cannot be drawn and

@@ -101,23 +101,23 @@ class TInvariants {
   // compared each time; the rest of the grid, which only a stray write could change and which
   // nothing clears during a game, when `wholeGrid` is set.
   std::string Check(bool wholeGrid) {
-    problem_.str("");
+    FProblem.str("");
     CheckTiles();
-    if (problem_.str().empty()) CheckGrid(wholeGrid);
-    if (problem_.str().empty()) CheckDerived();
+    if (FProblem.str().empty()) CheckGrid(wholeGrid);
+    if (FProblem.str().empty()) CheckDerived();
     CheckState();
-    return problem_.str();
+    return FProblem.str();
   }
 
  private:
   template <typename... T>
   void Fail(const T&... parts) {
-    if (!problem_.str().empty()) return;
-    (problem_ << ... << parts);
+    if (!FProblem.str().empty()) return;
+    (FProblem << ... << parts);
   }
 
   bool Occupied(int x, int y, int layer) const {
-    return recount_.Cells[CellIndex(x, y, layer)].Tile > 0;
+    return FRecount.Cells[CellIndex(x, y, layer)].Tile > 0;
   }
 
   void CheckTiles() {
@@ -136,12 +136,12 @@ class TInvariants {
 
   void CheckGrid(bool wholeGrid) {
     const int w = kGridMaxX - kGridMinX + 1, h = kGridMaxY - kGridMinY + 1;
-    recount_.Cells.assign(static_cast<std::size_t>(w * h * kGridLayers), TCell{});
+    FRecount.Cells.assign(static_cast<std::size_t>(w * h * kGridLayers), TCell{});
     for (int i = 1; i <= Game.TileCount; ++i) {
       const TTile& t = Game.Tiles[i];
       const int sign = t.Face > 0 ? 1 : -1;
       for (int q = 0; q < 4; ++q) {
-        TCell& cell = recount_.Cells[CellIndex(t.X + q % 2, t.Y + q / 2, t.Layer)];
+        TCell& cell = FRecount.Cells[CellIndex(t.X + q % 2, t.Y + q / 2, t.Layer)];
         if (cell.Tile != 0) return Fail("tiles ", std::abs(cell.Tile), " and ", i, " share a cell");
         cell = {static_cast<std::int16_t>(sign * i), static_cast<std::int8_t>(sign * (q + 1))};
       }
@@ -159,7 +159,7 @@ class TInvariants {
   }
 
   void CompareCell(int x, int y, int layer) {
-    const TCell& want = recount_.Cells[CellIndex(x, y, layer)];
+    const TCell& want = FRecount.Cells[CellIndex(x, y, layer)];
     const TCell& got = Game.Grid.At(x, y, layer);
     if (got.Tile != want.Tile || got.Quarter != want.Quarter)
       Fail("cell ", x, ",", y, ",", layer, " holds ", got.Tile, "/", int{got.Quarter},
@@ -175,8 +175,8 @@ class TInvariants {
   }
 
   void CheckDerived() {
-    recount_.Free.fill(0);
-    for (auto& slots : recount_.Listed) slots.fill(0);
+    FRecount.Free.fill(0);
+    for (auto& slots : FRecount.Listed) slots.fill(0);
     int left = 0;
     for (int i = 1; i <= Game.TileCount; ++i) {
       const TTile& t = Game.Tiles[i];
@@ -186,11 +186,11 @@ class TInvariants {
       if (bool(t.Free) != free)
         return Fail("tile ", i, " Free is ", int{t.Free}, ", the rule says ", free);
       if (!free) continue;
-      const int n = ++recount_.Free[t.Group];
-      if (n <= 4) recount_.Listed[n][t.Group] = i;
+      const int n = ++FRecount.Free[t.Group];
+      if (n <= 4) FRecount.Listed[n][t.Group] = i;
     }
     if (Game.TilesLeft != left) return Fail("TilesLeft ", Game.TilesLeft, " instead of ", left);
-    std::array<int, kGroups + 1> counts = recount_.Free;
+    std::array<int, kGroups + 1> counts = FRecount.Free;
     int moves = 0;
     if (Game.SumTen) {
       for (int n = 1; n <= 4; ++n) {
@@ -208,7 +208,7 @@ class TInvariants {
       if (Game.GroupCount[g] != counts[g])
         return Fail("GroupCount[", g, "] ", Game.GroupCount[g], " instead of ", counts[g]);
       for (int k = 1; k <= 4; ++k)
-        if (Game.GroupTiles[k][g] != recount_.Listed[k][g])
+        if (Game.GroupTiles[k][g] != FRecount.Listed[k][g])
           return Fail("GroupTiles[", k, "][", g, "] is wrong");
     }
     const int threshold = Game.SumTen ? 0 : 1;
@@ -259,8 +259,8 @@ class TInvariants {
   }
 
   const TLayoutFile& Layout;
-  TRecount recount_;
-  std::ostringstream problem_;
+  TRecount FRecount;
+  std::ostringstream FProblem;
 };
 
 // --- The player ------------------------------------------------------------------------

@@ -80,10 +80,10 @@ class MessageBoxLoop : public ::testing::Test {
  protected:
   void SetUp() override {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-    session_ = std::make_unique<TSdlSession>();
+    FSession = std::make_unique<TSdlSession>();
   }
-  void TearDown() override { session_.reset(); }
-  std::unique_ptr<TSdlSession> session_;
+  void TearDown() override { FSession.reset(); }
+  std::unique_ptr<TSdlSession> FSession;
 };
 
 // The close requests of the game's window waiting in the queue after the box.

@@ -70,19 +70,19 @@ class ShellMainWindow : public ::testing::Test {
   static void SetUpTestSuite() {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    data_ = new fs::path(MakeTempFolder("shell-datas"));
-    fs::copy(TESSALINE_DATA_FOLDER, *data_, fs::copy_options::recursive);
+    FData = new fs::path(MakeTempFolder("shell-datas"));
+    fs::copy(TESSALINE_DATA_FOLDER, *FData, fs::copy_options::recursive);
   }
   static void TearDownTestSuite() {
-    fs::remove_all(*data_);
-    delete data_;
+    fs::remove_all(*FData);
+    delete FData;
   }
 
   void SetUp() override {
     for (const char* player : {"FIRSTINT.CFG", "GAME.CFG", "FavList.lst", "SAVED", "HiScore"}) {
-      fs::remove_all(*data_ / player);
+      fs::remove_all(*FData / player);
     }
-    SetDataFolder(*data_);
+    SetDataFolder(*FData);
     RecordMessageBoxes(true);
     ClearRecordedMessageBoxes();
     auto recorder = std::make_unique<TAudioRecorder>();
@@ -91,17 +91,17 @@ class ShellMainWindow : public ::testing::Test {
     SetRandomSeed(20240611);
     FreshProcess();
     WriteKnownPlayer();
-    session_ = std::make_unique<TSdlSession>();
-    window_ = std::make_unique<TAppWindow>("Tessaline");
+    FSession = std::make_unique<TSdlSession>();
+    FWindow = std::make_unique<TAppWindow>("Tessaline");
     Start();
   }
 
   void TearDown() override {
     // The sound's slots outlive the form; a process would end here.
-    if (form_ && !form_->ShutDownDone()) ReleaseSound();
-    form_.reset();
-    window_.reset();
-    session_.reset();
+    if (FForm && !FForm->ShutDownDone()) ReleaseSound();
+    FForm.reset();
+    FWindow.reset();
+    FSession.reset();
     UseAudioBackend(nullptr);
     RecordMessageBoxes(false);
   }
@@ -122,14 +122,14 @@ class ShellMainWindow : public ::testing::Test {
   }
 
   void Start() {
-    form_ = std::make_unique<TMainForm>(*window_, Clock);
+    FForm = std::make_unique<TMainForm>(*FWindow, Clock);
     Frame();
   }
 
   // A new process over what the last one wrote, in a new window (a shut-down loop stays ended).
   void Restart() {
-    form_.reset();
-    window_ = std::make_unique<TAppWindow>("Tessaline");
+    FForm.reset();
+    FWindow = std::make_unique<TAppWindow>("Tessaline");
     FreshProcess();
     Start();
   }
@@ -137,13 +137,13 @@ class ShellMainWindow : public ::testing::Test {
   // One frame that lasted ms milliseconds.
   void Frame(double ms = 16) {
     Clock.Micros += static_cast<std::int64_t>(ms * 1000);
-    form_->FrameLoop();
+    FForm->FrameLoop();
   }
   void Frames(int count, double ms) {
     for (int k = 0; k < count; ++k) Frame(ms);
   }
 
-  void Send(TInputEvent input) { form_->HandleEvent(InputEvent(std::move(input))); }
+  void Send(TInputEvent input) { FForm->HandleEvent(InputEvent(std::move(input))); }
   void Key(int key, bool shift = false) { Send(KeyDownEvent(key, shift)); }
   // Text as SDL delivers it, through the window's translation.
   void Type(const std::string& utf8) {
@@ -152,7 +152,7 @@ class ShellMainWindow : public ::testing::Test {
     std::snprintf(typed.text.text, sizeof typed.text.text, "%s", utf8.c_str());
     const std::optional<TAppEvent> event = TranslateEvent(typed, {0, 0, 800, 600});
     ASSERT_TRUE(event.has_value());
-    form_->HandleEvent(*event);
+    FForm->HandleEvent(*event);
   }
   void MoveTo(TPoint p) { Send(MouseMoveEvent(p.X, p.Y)); }
   void Click(TPoint p) {
@@ -188,20 +188,20 @@ class ShellMainWindow : public ::testing::Test {
 
   static fs::path DataPath(const char* name) { return ResolveDataName(name); }
 
-  static fs::path* data_;
+  static fs::path* FData;
   TTestClock Clock;
   TAudioRecorder* Rec = nullptr;
-  std::unique_ptr<TSdlSession> session_;
-  std::unique_ptr<TAppWindow> window_;
-  std::unique_ptr<TMainForm> form_;
+  std::unique_ptr<TSdlSession> FSession;
+  std::unique_ptr<TAppWindow> FWindow;
+  std::unique_ptr<TMainForm> FForm;
 };
 
-fs::path* ShellMainWindow::data_ = nullptr;
+fs::path* ShellMainWindow::FData = nullptr;
 
 TEST_F(ShellMainWindow, CreationLeavesAKnownPlayerPlayingWithEverythingLoaded) {
   EXPECT_EQ(Game.ScreenMode, ModePlaying);
   EXPECT_FALSE(MenuOpen);
-  EXPECT_FALSE(form_->Menu.MenuPanel.Visible());
+  EXPECT_FALSE(FForm->Menu.MenuPanel.Visible());
   EXPECT_TRUE(Drawing.SceneInitialised);
   EXPECT_EQ(Game.TilesLeft, 144);
   EXPECT_EQ(MenuState.NameBuffer, Game.PlayerName);
@@ -327,13 +327,13 @@ TEST_F(ShellMainWindow, PauseAndResumeRedrawTheBoard) {
 }
 
 TEST_F(ShellMainWindow, FocusLossPausesARunningGameOnly) {
-  form_->HandleEvent(WindowEvent(TWindowEventKind::FocusLost));
+  FForm->HandleEvent(WindowEvent(TWindowEventKind::FocusLost));
   EXPECT_EQ(Game.ScreenMode, ModePaused);
-  form_->HandleEvent(WindowEvent(TWindowEventKind::FocusGained));
+  FForm->HandleEvent(WindowEvent(TWindowEventKind::FocusGained));
   EXPECT_EQ(Game.ScreenMode, ModePaused);
   Key('P');
   EndGame(true);
-  form_->HandleEvent(WindowEvent(TWindowEventKind::Minimised));
+  FForm->HandleEvent(WindowEvent(TWindowEventKind::Minimised));
   EXPECT_EQ(Game.ScreenMode, ModeGameOver);
 }
 
@@ -343,12 +343,12 @@ TEST_F(ShellMainWindow, EscapeOpensTheMenuOverThePausedGameAndClosesIt) {
   EXPECT_EQ(Game.ScreenMode, ModePaused);
   EXPECT_EQ(MenuState.CurrentMenu, 1);
   EXPECT_TRUE(MenuState.MenuReady);
-  EXPECT_TRUE(form_->Menu.MenuPanel.Showing());
+  EXPECT_TRUE(FForm->Menu.MenuPanel.Showing());
   Frame();
   // The presented picture is the scene with the panel's layer over it.
-  const TRect panel = form_->Menu.MenuPanel.LayerRect();
-  const TBitmap32 shown = window_->Screenshot();
-  const TRect fitted = window_->SceneRect();
+  const TRect panel = FForm->Menu.MenuPanel.LayerRect();
+  const TBitmap32 shown = FWindow->Screenshot();
+  const TRect fitted = FWindow->SceneRect();
   ASSERT_EQ(fitted.Width(), 800);
   const int x = panel.Left + panel.Width() / 2, y = panel.Top + panel.Height() / 2;
   EXPECT_NE(shown.Pixel(fitted.Left + x, fitted.Top + y) & 0xFFFFFF, SceneBitmap.Pixel(x, y) & 0xFFFFFF);
@@ -358,13 +358,13 @@ TEST_F(ShellMainWindow, EscapeOpensTheMenuOverThePausedGameAndClosesIt) {
   Send(MouseUpEvent(x, y));
   Key(vkEscape);
   EXPECT_FALSE(MenuOpen);
-  EXPECT_FALSE(form_->Menu.MenuPanel.Visible());
+  EXPECT_FALSE(FForm->Menu.MenuPanel.Visible());
   EXPECT_EQ(Game.ScreenMode, ModePlaying);
   // Opened again after frames without it, the menu shows as it did the first time.
   Frame();
   Key(vkEscape);
   Frame();
-  EXPECT_EQ(window_->Screenshot().Pixel(fitted.Left + x, fitted.Top + y),
+  EXPECT_EQ(FWindow->Screenshot().Pixel(fitted.Left + x, fitted.Top + y),
             shown.Pixel(fitted.Left + x, fitted.Top + y));
 }
 
@@ -376,11 +376,11 @@ TEST_F(ShellMainWindow, OptionsConfirmedOverAPausedGameRedrawTheSceneBehindTheMe
   const std::uint32_t purple = SceneBitmap.Pixel(panelEdge.X, panelEdge.Y);
   MenuState.CurrentMenu = 10;
   BuildMenu(10);
-  TbsSkinListBox& boards = form_->Menu.ListBox2;
+  TbsSkinListBox& boards = FForm->Menu.ListBox2;
   boards.SetItemIndex(boards.Items.IndexOf("Teak"));
   ListBox1ListBoxClick(boards);
   TbsSkinButton* ok = nullptr;
-  for (TbsSkinButton* b : {&form_->Menu.Button1, &form_->Menu.Button2, &form_->Menu.Button3}) {
+  for (TbsSkinButton* b : {&FForm->Menu.Button1, &FForm->Menu.Button2, &FForm->Menu.Button3}) {
     if (b->Caption() == "OK") ok = b;
   }
   ASSERT_NE(ok, nullptr);
@@ -518,7 +518,7 @@ TEST_F(ShellMainWindow, NameFieldTakesTextAsTypedOnAnyLayout) {
     for (TAudioRecorder::TChannel& channel : Rec->Channels) channel.Playing = false;
     Type(c.Utf8);
     EXPECT_EQ(MenuState.NameBuffer, "x" + c.Taken) << c.Layout << " " << c.Utf8;
-    EXPECT_EQ(form_->Menu.Label1.Caption(), MenuState.NameBuffer);
+    EXPECT_EQ(FForm->Menu.Label1.Caption(), MenuState.NameBuffer);
     EXPECT_EQ(errorSounds(), c.Refused ? 1 : 0) << c.Layout << " " << c.Utf8;
   }
   // Keys alone type nothing: the key positions no longer stand for letters.
@@ -556,14 +556,14 @@ TEST_F(ShellMainWindow, CaretBlinksOnlyWhileEditing) {
   MenuState.NameEditing = true;
   Game.GameClock = 600;
   Frame(0);
-  EXPECT_EQ(form_->Menu.Label1.Caption(), "Mia_");
+  EXPECT_EQ(FForm->Menu.Label1.Caption(), "Mia_");
   Game.GameClock = 900;
   Frame(0);
-  EXPECT_EQ(form_->Menu.Label1.Caption(), "Mia");
+  EXPECT_EQ(FForm->Menu.Label1.Caption(), "Mia");
   Game.GameClock = 1200;
   MenuState.NameEditing = false;
   Frame(0);
-  EXPECT_EQ(form_->Menu.Label1.Caption(), "Mia");
+  EXPECT_EQ(FForm->Menu.Label1.Caption(), "Mia");
 }
 
 TEST_F(ShellMainWindow, ShutdownWritesTheFilesAndARestartRestoresTheGame) {
@@ -575,15 +575,15 @@ TEST_F(ShellMainWindow, ShutdownWritesTheFilesAndARestartRestoresTheGame) {
   ASSERT_EQ(Game.MoveCount, 1);
   ASSERT_EQ(Game.TilesLeft, 142);
   MenuState.NameBuffer = "  Ada ";
-  form_->HandleEvent(WindowEvent(TWindowEventKind::CloseRequested));
-  EXPECT_TRUE(form_->ShutDownDone());
+  FForm->HandleEvent(WindowEvent(TWindowEventKind::CloseRequested));
+  EXPECT_TRUE(FForm->ShutDownDone());
   for (const char* file : {"FIRSTINT.CFG", "GAME.CFG", "SAVED\\LASTGAME.SVE"}) {
     EXPECT_TRUE(DataFileExists(file)) << file;
   }
   EXPECT_FALSE(DataFileExists("FavList.lst"));
   EXPECT_FALSE(Rec->IsOpen);
 
-  form_.reset();
+  FForm.reset();
   FreshProcess();
   Start();
   EXPECT_EQ(Game.PlayerName, "Ada");
@@ -603,8 +603,8 @@ TEST_F(ShellMainWindow, AFileThatCannotBeWrittenAtShutdownIsReportedAndTheOthers
     for (const std::string& file : files) fs::remove_all(DataPath(file.c_str()));
     fs::create_directories(DataPath(blocked.c_str()));
     ClearRecordedMessageBoxes();
-    form_->ShutDown();
-    EXPECT_TRUE(form_->ShutDownDone());
+    FForm->ShutDown();
+    EXPECT_TRUE(FForm->ShutDownDone());
     ASSERT_EQ(RecordedMessageBoxes().size(), 1u);
     EXPECT_NE(RecordedMessageBoxes()[0].Text.find(blocked), std::string::npos);
     for (const std::string& file : files) {
@@ -631,11 +631,11 @@ TEST_F(ShellMainWindow, CloseRequestStoresTheNewGamePagesUnstoredFavourites) {
     Key(vkEscape);
     ASSERT_TRUE(MenuOpen);
     MenuState.CurrentMenu = c.Menu;
-    form_->Menu.ListBox2.Items.Clear();
-    form_->Menu.ListBox2.Items.Add("Castle");
+    FForm->Menu.ListBox2.Items.Clear();
+    FForm->Menu.ListBox2.Items.Add("Castle");
     FavouritesChanged = c.Changed;
-    form_->HandleEvent(WindowEvent(TWindowEventKind::CloseRequested));
-    ASSERT_TRUE(form_->ShutDownDone());
+    FForm->HandleEvent(WindowEvent(TWindowEventKind::CloseRequested));
+    ASSERT_TRUE(FForm->ShutDownDone());
     EXPECT_EQ(DataFileExists("FavList.lst"), c.Stored);
     Restart();
     EXPECT_EQ(Favourites.IndexOfNoCase("Castle") >= 0, c.Stored);
@@ -651,11 +651,11 @@ TEST_F(ShellMainWindow, TerminationSignalsBecomeTheCloseRequestAtTheLoopsNextTur
   for (const int signal : {SIGTERM, SIGINT}) {
     SCOPED_TRACE(signal);
     DeleteDataFile("GAME.CFG");
-    window_->SetEventHandler([this](const TAppEvent& event) { form_->HandleEvent(event); });
+    FWindow->SetEventHandler([this](const TAppEvent& event) { FForm->HandleEvent(event); });
     std::raise(signal);
-    EXPECT_FALSE(form_->ShutDownDone());
-    window_->RunOnce();
-    EXPECT_TRUE(form_->ShutDownDone());
+    EXPECT_FALSE(FForm->ShutDownDone());
+    FWindow->RunOnce();
+    EXPECT_TRUE(FForm->ShutDownDone());
     EXPECT_TRUE(DataFileExists("GAME.CFG"));
     Restart();
   }
@@ -666,12 +666,12 @@ TEST_F(ShellMainWindow, TerminationSignalsBecomeTheCloseRequestAtTheLoopsNextTur
 TEST_F(ShellMainWindow, ShutdownAfterTheEndDeletesTheLastGame) {
   WriteDataFile("SAVED\\LASTGAME.SVE", {1});
   EndGame(true);
-  form_->ShutDown();
+  FForm->ShutDown();
   EXPECT_FALSE(DataFileExists("SAVED\\LASTGAME.SVE"));
 }
 
 TEST_F(ShellMainWindow, AnUnknownPlayerStartsOnTheNameEntryPage) {
-  form_.reset();
+  FForm.reset();
   FreshProcess();
   DeleteDataFile("GAME.CFG");
   Start();

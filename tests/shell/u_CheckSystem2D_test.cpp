@@ -32,15 +32,15 @@ struct TFileListCase {
 class ShellFileList : public ::testing::TestWithParam<TFileListCase> {
  protected:
   void SetUp() override {
-    folder_ = MakeTempFolder("shell-filelist");
-    SetDataFolder(folder_);
+    FFolder = MakeTempFolder("shell-filelist");
+    SetDataFolder(FFolder);
     for (const char* name : {"Sounds\\a.Q7V", "Sounds\\b.Q7V", "TileSets\\c.crd", "d.txt"}) {
       WriteDataFile(name, {1, 2, 3});
     }
   }
-  void TearDown() override { fs::remove_all(folder_); }
+  void TearDown() override { fs::remove_all(FFolder); }
 
-  fs::path folder_;
+  fs::path FFolder;
 };
 
 TEST_P(ShellFileList, ChecksCountAndEveryListedFile) {

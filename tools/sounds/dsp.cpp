@@ -35,7 +35,7 @@ void TStereo::Scale(double gain) {
 }
 
 std::uint64_t TNoise::Bits() {
-  std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+  std::uint64_t z = (FState += 0x9E3779B97F4A7C15ull);
   z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
   z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
   return z ^ (z >> 31);
@@ -64,11 +64,11 @@ double Swell(double t, double attack, double release, double length) {
 
 TBiquad TBiquad::FromRbj(double b0, double b1, double b2, double a0, double a1, double a2) {
   TBiquad f;
-  f.b0_ = b0 / a0;
-  f.b1_ = b1 / a0;
-  f.b2_ = b2 / a0;
-  f.a1_ = a1 / a0;
-  f.a2_ = a2 / a0;
+  f.FB0 = b0 / a0;
+  f.FB1 = b1 / a0;
+  f.FB2 = b2 / a0;
+  f.FA1 = a1 / a0;
+  f.FA2 = a2 / a0;
   return f;
 }
 
@@ -101,19 +101,19 @@ TBiquad TBiquad::BandPass(double frequency, double q) {
 }
 
 void TBiquad::Retune(const TBiquad& shape) {
-  b0_ = shape.b0_;
-  b1_ = shape.b1_;
-  b2_ = shape.b2_;
-  a1_ = shape.a1_;
-  a2_ = shape.a2_;
+  FB0 = shape.FB0;
+  FB1 = shape.FB1;
+  FB2 = shape.FB2;
+  FA1 = shape.FA1;
+  FA2 = shape.FA2;
 }
 
 float TBiquad::Process(float x) {
-  const double y = b0_ * x + b1_ * x1_ + b2_ * x2_ - a1_ * y1_ - a2_ * y2_;
-  x2_ = x1_;
-  x1_ = x;
-  y2_ = y1_;
-  y1_ = y;
+  const double y = FB0 * x + FB1 * FX1 + FB2 * FX2 - FA1 * FY1 - FA2 * FY2;
+  FX2 = FX1;
+  FX1 = x;
+  FY2 = FY1;
+  FY1 = y;
   return static_cast<float>(y);
 }
 
@@ -127,34 +127,34 @@ namespace {
 class TComb {
  public:
   TComb(std::size_t length, double feedback, double damping)
-      : buffer_(length), feedback_(feedback), damping_(damping) {}
+      : FBuffer(length), FFeedback(feedback), FDamping(damping) {}
   double Process(double input) {
-    const double output = buffer_[index_];
-    store_ = output * (1 - damping_) + store_ * damping_;
-    buffer_[index_] = static_cast<float>(input + store_ * feedback_);
-    index_ = (index_ + 1) % buffer_.size();
+    const double output = FBuffer[FIndex];
+    FStore = output * (1 - FDamping) + FStore * FDamping;
+    FBuffer[FIndex] = static_cast<float>(input + FStore * FFeedback);
+    FIndex = (FIndex + 1) % FBuffer.size();
     return output;
   }
 
  private:
-  std::vector<float> buffer_;
-  double feedback_, damping_, store_ = 0;
-  std::size_t index_ = 0;
+  std::vector<float> FBuffer;
+  double FFeedback, FDamping, FStore = 0;
+  std::size_t FIndex = 0;
 };
 
 class TAllpass {
  public:
-  explicit TAllpass(std::size_t length) : buffer_(length) {}
+  explicit TAllpass(std::size_t length) : FBuffer(length) {}
   double Process(double input) {
-    const double delayed = buffer_[index_];
-    buffer_[index_] = static_cast<float>(input + delayed * 0.5);
-    index_ = (index_ + 1) % buffer_.size();
+    const double delayed = FBuffer[FIndex];
+    FBuffer[FIndex] = static_cast<float>(input + delayed * 0.5);
+    FIndex = (FIndex + 1) % FBuffer.size();
     return delayed - input;
   }
 
  private:
-  std::vector<float> buffer_;
-  std::size_t index_ = 0;
+  std::vector<float> FBuffer;
+  std::size_t FIndex = 0;
 };
 
 constexpr std::array<std::size_t, 8> kCombLengths = {1116, 1188, 1277, 1356, 1422, 1491, 1557, 1617};

@@ -27,14 +27,14 @@ struct TStereo {
 // A reproducible noise source (splitmix64): the same seed gives the same sounds on every build.
 class TNoise {
  public:
-  explicit TNoise(std::uint64_t seed) : state_(seed) {}
+  explicit TNoise(std::uint64_t seed) : FState(seed) {}
   std::uint64_t Bits();
   double Uniform(double low, double high);  // in [low, high)
   double White() { return Uniform(-1.0, 1.0); }
   int Below(int count);  // 0 .. count - 1
 
  private:
-  std::uint64_t state_;
+  std::uint64_t FState;
 };
 
 // Raised-cosine rise from 0 to 1 over `length`.
@@ -56,8 +56,8 @@ class TBiquad {
 
  private:
   static TBiquad FromRbj(double b0, double b1, double b2, double a0, double a1, double a2);
-  double b0_ = 1, b1_ = 0, b2_ = 0, a1_ = 0, a2_ = 0;
-  double x1_ = 0, x2_ = 0, y1_ = 0, y2_ = 0;
+  double FB0 = 1, FB1 = 0, FB2 = 0, FA1 = 0, FA2 = 0;
+  double FX1 = 0, FX2 = 0, FY1 = 0, FY2 = 0;
 };
 
 void Filter(std::vector<float>& signal, TBiquad filter);

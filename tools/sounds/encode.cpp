@@ -33,63 +33,63 @@ void PutPages(std::vector<std::uint8_t>& out, ogg_stream_state& stream, int (*ta
 class TVorbisEncoder {
  public:
   TVorbisEncoder(double quality, const std::string& title) {
-    vorbis_info_init(&info_);
-    if (vorbis_encode_init_vbr(&info_, 2, kSampleRate, static_cast<float>(quality)) != 0)
+    vorbis_info_init(&FInfo);
+    if (vorbis_encode_init_vbr(&FInfo, 2, kSampleRate, static_cast<float>(quality)) != 0)
       throw std::runtime_error("the Vorbis encoder refuses quality " + std::to_string(quality));
-    vorbis_comment_init(&comment_);
-    vorbis_comment_add_tag(&comment_, "TITLE", title.c_str());
-    vorbis_analysis_init(&dsp_, &info_);
-    vorbis_block_init(&dsp_, &block_);
+    vorbis_comment_init(&FComment);
+    vorbis_comment_add_tag(&FComment, "TITLE", title.c_str());
+    vorbis_analysis_init(&FDsp, &FInfo);
+    vorbis_block_init(&FDsp, &FBlock);
     // A fixed serial number keeps the file the same from build to build.
-    ogg_stream_init(&stream_, 0x54657373);
+    ogg_stream_init(&FStream, 0x54657373);
   }
   ~TVorbisEncoder() {
-    ogg_stream_clear(&stream_);
-    vorbis_block_clear(&block_);
-    vorbis_dsp_clear(&dsp_);
-    vorbis_comment_clear(&comment_);
-    vorbis_info_clear(&info_);
+    ogg_stream_clear(&FStream);
+    vorbis_block_clear(&FBlock);
+    vorbis_dsp_clear(&FDsp);
+    vorbis_comment_clear(&FComment);
+    vorbis_info_clear(&FInfo);
   }
   TVorbisEncoder(const TVorbisEncoder&) = delete;
   TVorbisEncoder& operator=(const TVorbisEncoder&) = delete;
 
   void WriteHeaders(std::vector<std::uint8_t>& out) {
     ogg_packet identification, comments, codebooks;
-    vorbis_analysis_headerout(&dsp_, &comment_, &identification, &comments, &codebooks);
-    ogg_stream_packetin(&stream_, &identification);
-    ogg_stream_packetin(&stream_, &comments);
-    ogg_stream_packetin(&stream_, &codebooks);
+    vorbis_analysis_headerout(&FDsp, &FComment, &identification, &comments, &codebooks);
+    ogg_stream_packetin(&FStream, &identification);
+    ogg_stream_packetin(&FStream, &comments);
+    ogg_stream_packetin(&FStream, &codebooks);
     // The audio starts on a page of its own, as the format asks.
-    PutPages(out, stream_, ogg_stream_flush);
+    PutPages(out, FStream, ogg_stream_flush);
   }
 
   // Hands `count` frames from `first` to the encoder; a count of 0 ends the stream.
   void Write(const TStereo& sound, std::size_t first, std::size_t count, std::vector<std::uint8_t>& out) {
     if (count > 0) {
-      float** buffer = vorbis_analysis_buffer(&dsp_, static_cast<int>(count));
+      float** buffer = vorbis_analysis_buffer(&FDsp, static_cast<int>(count));
       std::copy_n(sound.L.begin() + static_cast<std::ptrdiff_t>(first), count, buffer[0]);
       std::copy_n(sound.R.begin() + static_cast<std::ptrdiff_t>(first), count, buffer[1]);
     }
-    vorbis_analysis_wrote(&dsp_, static_cast<int>(count));
-    while (vorbis_analysis_blockout(&dsp_, &block_) == 1) {
-      vorbis_analysis(&block_, nullptr);
-      vorbis_bitrate_addblock(&block_);
+    vorbis_analysis_wrote(&FDsp, static_cast<int>(count));
+    while (vorbis_analysis_blockout(&FDsp, &FBlock) == 1) {
+      vorbis_analysis(&FBlock, nullptr);
+      vorbis_bitrate_addblock(&FBlock);
       ogg_packet packet;
-      while (vorbis_bitrate_flushpacket(&dsp_, &packet) == 1) {
-        ogg_stream_packetin(&stream_, &packet);
-        PutPages(out, stream_, ogg_stream_pageout);
+      while (vorbis_bitrate_flushpacket(&FDsp, &packet) == 1) {
+        ogg_stream_packetin(&FStream, &packet);
+        PutPages(out, FStream, ogg_stream_pageout);
       }
     }
   }
 
-  void Finish(std::vector<std::uint8_t>& out) { PutPages(out, stream_, ogg_stream_flush); }
+  void Finish(std::vector<std::uint8_t>& out) { PutPages(out, FStream, ogg_stream_flush); }
 
  private:
-  vorbis_info info_;
-  vorbis_comment comment_;
-  vorbis_dsp_state dsp_;
-  vorbis_block block_;
-  ogg_stream_state stream_;
+  vorbis_info FInfo;
+  vorbis_comment FComment;
+  vorbis_dsp_state FDsp;
+  vorbis_block FBlock;
+  ogg_stream_state FStream;
 };
 
 }  // namespace

@@ -153,51 +153,51 @@ std::vector<TMelodyNote> Variation(const std::vector<TMelodyNote>& theme, int cy
 class TArrangement {
  public:
   explicit TArrangement(const TPiece& piece)
-      : piece_(piece),
-        cycleBeats_(static_cast<int>(piece.Chords.size()) * kBarsPerChord * piece.BeatsPerBar),
-        loopFrames_(static_cast<std::size_t>(cycleBeats_) * static_cast<std::size_t>(piece.BeatFrames) *
+      : FPiece(piece),
+        FCycleBeats(static_cast<int>(piece.Chords.size()) * kBarsPerChord * piece.BeatsPerBar),
+        FLoopFrames(static_cast<std::size_t>(FCycleBeats) * static_cast<std::size_t>(piece.BeatFrames) *
                     static_cast<std::size_t>(piece.Cycles)),
-        mix_(loopFrames_ + Frames(kTail)),
-        noise_(piece.Seed) {}
+        FMix(FLoopFrames + Frames(kTail)),
+        FNoise(piece.Seed) {}
 
   // Two themes take turns, each played twice in a row: as composed or thinned out, then varied.
   TStereo Render() {
-    const std::vector<TMelodyNote> themes[] = {ComposeMelody(piece_, noise_), ComposeMelody(piece_, noise_)};
-    for (int cycle = 0; cycle < piece_.Cycles; ++cycle) {
+    const std::vector<TMelodyNote> themes[] = {ComposeMelody(FPiece, FNoise), ComposeMelody(FPiece, FNoise)};
+    for (int cycle = 0; cycle < FPiece.Cycles; ++cycle) {
       AddHarmony(cycle);
       const std::vector<TMelodyNote>& theme = themes[(cycle / 2) % 2];
-      for (const TMelodyNote& note : Variation(theme, cycle / 4 * 2 + cycle % 2, noise_)) AddLead(cycle, note);
+      for (const TMelodyNote& note : Variation(theme, cycle / 4 * 2 + cycle % 2, FNoise)) AddLead(cycle, note);
       if (cycle > 0) AddArpeggios(cycle);
     }
-    if (piece_.Rain) AddRain();
-    AddReverb(mix_, piece_.Reverb);
-    WrapInto(mix_, loopFrames_);
-    RotateLoop(mix_, QuietestSeam());
-    ScaleToLevel(mix_, Rms(mix_), kLevel, kCeiling);
-    return std::move(mix_);
+    if (FPiece.Rain) AddRain();
+    AddReverb(FMix, FPiece.Reverb);
+    WrapInto(FMix, FLoopFrames);
+    RotateLoop(FMix, QuietestSeam());
+    ScaleToLevel(FMix, Rms(FMix), kLevel, kCeiling);
+    return std::move(FMix);
   }
 
  private:
-  double BeatSeconds() const { return static_cast<double>(piece_.BeatFrames) / kSampleRate; }
-  double BarBeats() const { return piece_.BeatsPerBar; }
+  double BeatSeconds() const { return static_cast<double>(FPiece.BeatFrames) / kSampleRate; }
+  double BarBeats() const { return FPiece.BeatsPerBar; }
   double ChordBeats() const { return kBarsPerChord * BarBeats(); }
 
   std::size_t FrameAt(int cycle, double beat) const {
-    return static_cast<std::size_t>(std::lround((cycle * cycleBeats_ + beat) * piece_.BeatFrames));
+    return static_cast<std::size_t>(std::lround((cycle * FCycleBeats + beat) * FPiece.BeatFrames));
   }
 
-  double Frequency(int step) const { return NoteFrequency(piece_.Tonic + step); }
+  double Frequency(int step) const { return NoteFrequency(FPiece.Tonic + step); }
 
   // The bar start where the music is as loud just before as just after, so that the restart of
   // the loop is not heard as a fade and an attack.
   std::size_t QuietestSeam() const {
-    const std::size_t bar = static_cast<std::size_t>(piece_.BeatsPerBar) * static_cast<std::size_t>(piece_.BeatFrames);
+    const std::size_t bar = static_cast<std::size_t>(FPiece.BeatsPerBar) * static_cast<std::size_t>(FPiece.BeatFrames);
     const std::size_t edge = Frames(kLoopEdge);
     std::size_t best = 0;
     double smallest = 1e9;
-    for (std::size_t at = 0; at < loopFrames_; at += bar) {
-      const double before = LoopWindowRms(mix_, at + loopFrames_ - edge, edge);
-      const double after = LoopWindowRms(mix_, at, edge);
+    for (std::size_t at = 0; at < FLoopFrames; at += bar) {
+      const double before = LoopWindowRms(FMix, at + FLoopFrames - edge, edge);
+      const double after = LoopWindowRms(FMix, at, edge);
       const double step = std::abs(std::log(std::max(before, 1e-9) / std::max(after, 1e-9)));
       if (step < smallest) {
         smallest = step;
@@ -209,49 +209,49 @@ class TArrangement {
 
   // Pads cross-fade from chord to chord; the bass and a bell mark each change.
   void AddHarmony(int cycle) {
-    for (std::size_t c = 0; c < piece_.Chords.size(); ++c) {
-      const TChord& chord = piece_.Chords[c];
+    for (std::size_t c = 0; c < FPiece.Chords.size(); ++c) {
+      const TChord& chord = FPiece.Chords[c];
       const double start = static_cast<double>(c) * ChordBeats();
       const double length = ChordBeats() * BeatSeconds() + 1.2;
       for (std::size_t t = 0; t < chord.Tones.size(); ++t)
-        mix_.Mix(Pad(Frequency(chord.Tones[t]), length, piece_.PadCutoff, noise_), FrameAt(cycle, start), 0.1,
+        FMix.Mix(Pad(Frequency(chord.Tones[t]), length, FPiece.PadCutoff, FNoise), FrameAt(cycle, start), 0.1,
                  t % 2 == 0 ? -0.5 : 0.5);
       for (int bar = 0; bar < kBarsPerChord; ++bar)
-        mix_.Mix(Bass(Frequency(chord.Bass), BarBeats() * BeatSeconds() + 1.0), FrameAt(cycle, start + bar * BarBeats()),
+        FMix.Mix(Bass(Frequency(chord.Bass), BarBeats() * BeatSeconds() + 1.0), FrameAt(cycle, start + bar * BarBeats()),
                  bar == 0 ? 0.12 : 0.08, 0);
-      mix_.Mix(Bell(Frequency(chord.Tones.back() + 12), 3.0, 0.4), FrameAt(cycle, start), 0.1, 0.4);
+      FMix.Mix(Bell(Frequency(chord.Tones.back() + 12), 3.0, 0.4), FrameAt(cycle, start), 0.1, 0.4);
     }
   }
 
   void AddLead(int cycle, const TMelodyNote& note) {
-    const double frequency = Frequency(StepOf(piece_, note.Degree) + piece_.LeadOctave);
+    const double frequency = Frequency(StepOf(FPiece, note.Degree) + FPiece.LeadOctave);
     const double held = note.Beats * BeatSeconds();
-    const std::size_t at = FrameAt(cycle, note.Beat) + Frames(noise_.Uniform(0, 0.008));
-    switch (piece_.Lead) {
+    const std::size_t at = FrameAt(cycle, note.Beat) + Frames(FNoise.Uniform(0, 0.008));
+    switch (FPiece.Lead) {
       case TVoice::Pluck:
-        mix_.Mix(Pluck(frequency, held + 2.0, 0.45, 3.0, noise_), at, 0.6 * note.Gain, 0.1);
+        FMix.Mix(Pluck(frequency, held + 2.0, 0.45, 3.0, FNoise), at, 0.6 * note.Gain, 0.1);
         break;
       case TVoice::Bell:
-        mix_.Mix(Bell(frequency, held + 2.0, 0.7), at, 0.17 * note.Gain, 0.1);
+        FMix.Mix(Bell(frequency, held + 2.0, 0.7), at, 0.17 * note.Gain, 0.1);
         break;
       case TVoice::Flute:
-        mix_.Mix(Flute(frequency, held + 0.08, noise_), at, 0.12 * note.Gain, 0.1);
+        FMix.Mix(Flute(frequency, held + 0.08, FNoise), at, 0.12 * note.Gain, 0.1);
         break;
     }
   }
 
   // Soft plucked chord tones, rising and falling in eighths an octave above the pad.
   void AddArpeggios(int cycle) {
-    const int eighths = 2 * cycleBeats_;
+    const int eighths = 2 * FCycleBeats;
     for (int e = 0; e < eighths; ++e) {
       const double beat = e / 2.0;
-      const TChord& chord = piece_.Chords[static_cast<std::size_t>(beat / ChordBeats())];
-      const int position = e % (2 * piece_.BeatsPerBar);
+      const TChord& chord = FPiece.Chords[static_cast<std::size_t>(beat / ChordBeats())];
+      const int position = e % (2 * FPiece.BeatsPerBar);
       const int tones = static_cast<int>(chord.Tones.size());
       const int turn = position % (2 * (tones - 1));
       const int index = turn < tones ? turn : 2 * (tones - 1) - turn;
-      const std::size_t at = FrameAt(cycle, beat) + Frames(noise_.Uniform(0, 0.006));
-      mix_.Mix(Pluck(Frequency(chord.Tones[static_cast<std::size_t>(index)] + 12), 1.6, 0.3, 1.2, noise_), at,
+      const std::size_t at = FrameAt(cycle, beat) + Frames(FNoise.Uniform(0, 0.006));
+      FMix.Mix(Pluck(Frequency(chord.Tones[static_cast<std::size_t>(index)] + 12), 1.6, 0.3, 1.2, FNoise), at,
                0.22 * (e % 2 == 0 ? 1.0 : 0.75), e % 2 == 0 ? -0.4 : 0.4);
     }
   }
@@ -262,30 +262,30 @@ class TArrangement {
     constexpr int kShowers = 4;  // a whole number per loop, so the rain flows across the loop point
     const TStrikeSound drop = {{{2400, 1.0, 0.003}}, 0.0006, 0.5, 0.0015, 1200};
     const TStrikeSound tube = {{{1.0, 1.0, 0.08}, {2.76, 0.3, 0.03}, {5.4, 0.1, 0.012}}, 0.001, 0.2, 0.002, 1500};
-    const double seconds = static_cast<double>(loopFrames_) / kSampleRate;
-    TStereo rain(mix_.Size());
+    const double seconds = static_cast<double>(FLoopFrames) / kSampleRate;
+    TStereo rain(FMix.Size());
     // One draw per statement: the order of a call's arguments differs between compilers.
-    for (double t = noise_.Uniform(0, 0.03); t < seconds; t += noise_.Uniform(0, 0.03)) {
+    for (double t = FNoise.Uniform(0, 0.03); t < seconds; t += FNoise.Uniform(0, 0.03)) {
       const double shower = 0.5 - 0.5 * std::cos(2 * kPi * kShowers * t / seconds);
-      const double tuning = noise_.Uniform(0.5, 1.5);
-      const double gain = 0.05 * shower * shower * noise_.Uniform(0.2, 1);
-      const double pan = noise_.Uniform(-0.9, 0.9);
-      rain.Mix(StruckBody(drop, tuning, 0.02, noise_), Frames(t), gain, pan);
+      const double tuning = FNoise.Uniform(0.5, 1.5);
+      const double gain = 0.05 * shower * shower * FNoise.Uniform(0.2, 1);
+      const double pan = FNoise.Uniform(-0.9, 0.9);
+      rain.Mix(StruckBody(drop, tuning, 0.02, FNoise), Frames(t), gain, pan);
     }
     LowPass(rain, 4500, 2);
-    mix_.Mix(rain, 0, 1.0);
-    for (double t = noise_.Uniform(0.5, 2); t < seconds; t += noise_.Uniform(1.0, 3.5)) {
-      const int degree = 5 + noise_.Below(5);
-      const double pan = noise_.Uniform(-0.7, 0.7);
-      mix_.Mix(StruckBody(tube, Frequency(StepOf(piece_, degree) + 12), 0.5, noise_), Frames(t), 0.06, pan);
+    FMix.Mix(rain, 0, 1.0);
+    for (double t = FNoise.Uniform(0.5, 2); t < seconds; t += FNoise.Uniform(1.0, 3.5)) {
+      const int degree = 5 + FNoise.Below(5);
+      const double pan = FNoise.Uniform(-0.7, 0.7);
+      FMix.Mix(StruckBody(tube, Frequency(StepOf(FPiece, degree) + 12), 0.5, FNoise), Frames(t), 0.06, pan);
     }
   }
 
-  const TPiece& piece_;
-  const int cycleBeats_;
-  const std::size_t loopFrames_;
-  TStereo mix_;
-  TNoise noise_;
+  const TPiece& FPiece;
+  const int FCycleBeats;
+  const std::size_t FLoopFrames;
+  TStereo FMix;
+  TNoise FNoise;
 };
 
 }  // namespace
