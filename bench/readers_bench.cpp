@@ -30,7 +30,8 @@ std::string SourceFile(const std::string& path) {
 // Hostile rich text: every run in a new font of a new size, long font names, deep groups.
 std::string HostileRichText(std::size_t bytes) {
   std::string rtf = "{\\rtf1{\\fonttbl";
-  for (int f = 0; f < 20; ++f) rtf += "{\\f" + std::to_string(f) + " Family" + std::string(20, 'a' + f) + ";}";
+  for (int f = 0; f < 20; ++f)
+    rtf += "{\\f" + std::to_string(f) + " Family" + std::string(20, 'a' + f) + ";}";
   rtf += "}";
   SetRandomSeed(7);
   while (rtf.size() < bytes) {
@@ -43,13 +44,15 @@ std::string HostileRichText(std::size_t bytes) {
 // A page of labels in ever new font sizes, captions and places: each label a valid section.
 std::string HostileScript(std::size_t bytes) {
   SetRandomSeed(11);
-  std::string script = "[SETTINGS]\r\nHostile\r\n0\r\n21\r\nnone.Q7G\r\n-1\r\n0\r\n0\r\n0\r\n-1\r\n";
+  std::string script =
+      "[SETTINGS]\r\nHostile\r\n0\r\n21\r\nnone.Q7G\r\n-1\r\n0\r\n0\r\n0\r\n-1\r\n";
   const auto line = [&script](const std::string& text) { script += text + "\r\n"; };
   while (script.size() < bytes) {
     line("[LABEL" + std::to_string(1 + Random(5)) + "]");
     line("0");
     line("1");
-    line(std::string(static_cast<std::size_t>(1 + Random(60)), static_cast<char>('A' + Random(26))));
+    line(
+        std::string(static_cast<std::size_t>(1 + Random(60)), static_cast<char>('A' + Random(26))));
     line(std::to_string(1 + Random(96)));
     line(std::to_string(Random(2) - 1));
     for (int k = 0; k < 4; ++k) line(std::to_string(Random(800)));

@@ -23,10 +23,12 @@
 namespace {
 
 void LoadShippedLayout(const std::string& name) {
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("tessaline-solve-bench-" + std::to_string(::getpid()));
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                       ("tessaline-solve-bench-" + std::to_string(::getpid()));
   SetDataFolder(folder);
-  std::ifstream in(std::filesystem::path(TESSALINE_SOURCE_DIR) / "data" / "layouts" / (name + ".txt"), std::ios::binary);
+  std::ifstream in(
+      std::filesystem::path(TESSALINE_SOURCE_DIR) / "data" / "layouts" / (name + ".txt"),
+      std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
   TMemoryStream bytes = EncodeLayoutFile(LayoutFromText(text.str()));
@@ -42,7 +44,8 @@ template <typename Work>
 void NoteMillis(std::vector<double>& millis, Work work) {
   const auto start = std::chrono::steady_clock::now();
   work();
-  millis.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  millis.push_back(
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
 }
 
 void ReportQuantiles(benchmark::State& state, std::vector<double>& millis) {
@@ -66,25 +69,33 @@ void ForEachIteration(benchmark::State& state, const std::string& layout, Each e
 
 // Each iteration solves the next deal of a fixed sequence under the game's rule.
 void BM_Solve(benchmark::State& state, const std::string& layout) {
-  ForEachIteration(state, layout, [&](std::uint32_t deal, TSolver& solver, std::vector<double>& millis) {
-    state.PauseTiming();
-    SetRandomSeed(deal);
-    DealTiles();
-    const TSolverBoard board = BoardOfGame();
-    state.ResumeTiming();
-    NoteMillis(millis, [&] { benchmark::DoNotOptimize(solver.Solve(board).Answer); });
-  });
+  ForEachIteration(
+      state, layout, [&](std::uint32_t deal, TSolver& solver, std::vector<double>& millis) {
+        state.PauseTiming();
+        SetRandomSeed(deal);
+        DealTiles();
+        const TSolverBoard board = BoardOfGame();
+        state.ResumeTiming();
+        NoteMillis(millis, [&] { benchmark::DoNotOptimize(solver.Solve(board).Answer); });
+      });
 }
-BENCHMARK_CAPTURE(BM_Solve, Traditional, std::string("Traditional"))->Iterations(500)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Solve, Colossus, std::string("Colossus"))->Iterations(60)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Solve, Traditional, std::string("Traditional"))
+    ->Iterations(500)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Solve, Colossus, std::string("Colossus"))
+    ->Iterations(60)
+    ->Unit(benchmark::kMillisecond);
 
 // Each iteration deals until the solver proves a deal winnable.
 void BM_WinnableDeal(benchmark::State& state, const std::string& layout) {
-  ForEachIteration(state, layout, [](std::uint32_t game, TSolver& solver, std::vector<double>& millis) {
-    SetRandomSeed(game * 7919);
-    NoteMillis(millis, [&] { benchmark::DoNotOptimize(DealWinnable(solver)); });
-  });
+  ForEachIteration(state, layout,
+                   [](std::uint32_t game, TSolver& solver, std::vector<double>& millis) {
+                     SetRandomSeed(game * 7919);
+                     NoteMillis(millis, [&] { benchmark::DoNotOptimize(DealWinnable(solver)); });
+                   });
 }
-BENCHMARK_CAPTURE(BM_WinnableDeal, Traditional, std::string("Traditional"))->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WinnableDeal, Traditional, std::string("Traditional"))
+    ->Iterations(300)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

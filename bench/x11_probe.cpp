@@ -41,8 +41,8 @@ std::vector<unsigned long> Samples(Display* display, const TArea& a) {
   std::vector<unsigned long> pixels;
   for (int j = 0; j < kGrid; ++j)
     for (int i = 0; i < kGrid; ++i)
-      pixels.push_back(XGetPixel(image, (2 * i + 1) * width / (2 * kGrid),
-                                 (2 * j + 1) * height / (2 * kGrid)));
+      pixels.push_back(
+          XGetPixel(image, (2 * i + 1) * width / (2 * kGrid), (2 * j + 1) * height / (2 * kGrid)));
   XDestroyImage(image);
   return pixels;
 }
@@ -103,8 +103,8 @@ int Launch(Display* display, const char* file, const TArea& area, char** command
 std::vector<unsigned long> Around(Display* display, int x, int y) {
   constexpr int kReach = 40;
   const Window root = DefaultRootWindow(display);
-  XImage* image = XGetImage(display, root, x - kReach, y - kReach, 2 * kReach, 2 * kReach,
-                            AllPlanes, ZPixmap);
+  XImage* image =
+      XGetImage(display, root, x - kReach, y - kReach, 2 * kReach, 2 * kReach, AllPlanes, ZPixmap);
   std::vector<unsigned long> pixels;
   for (int j = 0; j < 2 * kReach; ++j)
     for (int i = 0; i < 2 * kReach; ++i) pixels.push_back(XGetPixel(image, i, j));
@@ -144,6 +144,7 @@ int main(int argc, char** argv) {
   if (what == "launch" && argc > 8 && std::strcmp(argv[7], "--") == 0)
     return Launch(display, argv[2], AreaOf(argv + 3), argv + 8);
   if (what == "click" && argc == 4) return Click(display, std::stoi(argv[2]), std::stoi(argv[3]));
-  std::cerr << "usage: x11_probe reference FILE AREA | launch FILE AREA -- COMMAND... | click X Y\n";
+  std::cerr
+      << "usage: x11_probe reference FILE AREA | launch FILE AREA -- COMMAND... | click X Y\n";
   return 2;
 }

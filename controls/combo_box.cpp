@@ -119,18 +119,13 @@ bool TbsSkinComboBox::MouseWheel(int delta, TPoint) {
 
 bool TbsSkinComboBox::KeyDown(int key, bool) {
   switch (key) {
-    case vkUp:
-      Choose(ItemIndex() - 1);
-      return true;
-    case vkDown:
-      Choose(ItemIndex() + 1);
-      return true;
+    case vkUp: Choose(ItemIndex() - 1); return true;
+    case vkDown: Choose(ItemIndex() + 1); return true;
     case vkReturn:
     case vkEscape:
       if (!FDroppedDown) return false;
       SetDroppedDown(false);
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }

@@ -76,20 +76,11 @@ bool TbsSkinEdit::KeyDown(int key, bool) {
     case vkDelete:
       if (at < text.size()) Edit(text.erase(at, 1), FSelStart);
       return true;
-    case vkLeft:
-      Edit(text, FSelStart - 1);
-      return true;
-    case vkRight:
-      Edit(text, FSelStart + 1);
-      return true;
-    case vkHome:
-      Edit(text, 0);
-      return true;
-    case vkEnd:
-      Edit(text, static_cast<int>(text.size()));
-      return true;
-    default:
-      return false;
+    case vkLeft: Edit(text, FSelStart - 1); return true;
+    case vkRight: Edit(text, FSelStart + 1); return true;
+    case vkHome: Edit(text, 0); return true;
+    case vkEnd: Edit(text, static_cast<int>(text.size())); return true;
+    default: return false;
   }
 }
 

@@ -96,7 +96,10 @@ TPrintDialogTexts GermanPrintDialogTexts() {
   t.NoPrinter = "Es ist kein Drucker eingerichtet. Sie k\xF6nnen in eine PDF-Datei drucken.";
   t.NoName = "Bitte geben Sie einen Namen f\xFCr die PDF-Datei ein.";
   t.IsFolder = "Das ist ein Ordner. Bitte geben Sie einen Namen f\xFCr die PDF-Datei ein.";
-  t.Replace = "Die Datei gibt es schon. Mit \x84" "Drucken\x93" " ersetzen Sie sie.";
+  t.Replace =
+      "Die Datei gibt es schon. Mit \x84"
+      "Drucken\x93"
+      " ersetzen Sie sie.";
   t.Refused = "Der Auftrag wurde nicht angenommen: ";
   t.WriteFailed = "Die Datei lie\xDF sich nicht schreiben: ";
   return t;

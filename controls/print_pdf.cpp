@@ -42,20 +42,20 @@ void AddAttribute(PangoAttrList* list, PangoAttribute* attribute, std::size_t st
 
 void AddRunAttributes(PangoAttrList* list, const TRichCharFormat& f, const std::string& family,
                       std::size_t start, std::size_t end) {
-  AddAttribute(list, pango_attr_family_new(f.FontFamily.empty() ? family.c_str()
-                                                                 : f.FontFamily.c_str()),
+  AddAttribute(list,
+               pango_attr_family_new(f.FontFamily.empty() ? family.c_str() : f.FontFamily.c_str()),
                start, end);
   AddAttribute(list, pango_attr_size_new(f.SizeHalfPoints * PANGO_SCALE / 2), start, end);
-  AddAttribute(list, pango_attr_weight_new(f.Bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL),
-               start, end);
+  AddAttribute(list, pango_attr_weight_new(f.Bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL), start,
+               end);
   AddAttribute(list, pango_attr_style_new(f.Italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL),
                start, end);
   if (f.Underline) AddAttribute(list, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE), start, end);
   const TColor32 c = f.Color.value_or(clBlack32);
-  AddAttribute(list,
-               pango_attr_foreground_new(Channel16(RedOf(c)), Channel16(GreenOf(c)),
-                                         Channel16(BlueOf(c))),
-               start, end);
+  AddAttribute(
+      list,
+      pango_attr_foreground_new(Channel16(RedOf(c)), Channel16(GreenOf(c)), Channel16(BlueOf(c))),
+      start, end);
 }
 
 // A line break inside a paragraph must not start a new pango paragraph, which would indent its
@@ -270,8 +270,7 @@ TPdfDocument RenderRichTextPdf(const TRichDocument& document, std::string_view t
 }
 
 void WritePdfFile(const std::filesystem::path& path, const std::string& bytes) {
-  std::string temp =
-      (path.parent_path() / ("." + path.filename().string() + ".XXXXXX")).string();
+  std::string temp = (path.parent_path() / ("." + path.filename().string() + ".XXXXXX")).string();
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) throw EFileCreateError(path.string() + ": " + std::strerror(errno));
   try {

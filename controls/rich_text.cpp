@@ -44,10 +44,40 @@ struct TGroupState {
 };
 
 enum class TWord : unsigned char {
-  Par, Line, Tab, Character, Pard, Plain, Bold, Italic, Underline, UnderlineNone, FontSize, Color,
-  Font, DefaultFont, LeftIndent, RightIndent, FirstIndent, SpaceBefore, SpaceAfter, AlignLeft,
-  AlignCentre, AlignRight, AlignJustify, TabStop, KeepNext, UnicodeSkip, Unicode, Binary, Red,
-  Green, Blue, FontTable, ColorTable, SkippedDestination
+  Par,
+  Line,
+  Tab,
+  Character,
+  Pard,
+  Plain,
+  Bold,
+  Italic,
+  Underline,
+  UnderlineNone,
+  FontSize,
+  Color,
+  Font,
+  DefaultFont,
+  LeftIndent,
+  RightIndent,
+  FirstIndent,
+  SpaceBefore,
+  SpaceAfter,
+  AlignLeft,
+  AlignCentre,
+  AlignRight,
+  AlignJustify,
+  TabStop,
+  KeepNext,
+  UnicodeSkip,
+  Unicode,
+  Binary,
+  Red,
+  Green,
+  Blue,
+  FontTable,
+  ColorTable,
+  SkippedDestination
 };
 
 struct TWordInfo {
@@ -57,40 +87,81 @@ struct TWordInfo {
 
 const std::unordered_map<std::string_view, TWordInfo>& WordTable() {
   static const std::unordered_map<std::string_view, TWordInfo> table = {
-      {"par", {TWord::Par}}, {"page", {TWord::Par}}, {"row", {TWord::Par}},
-      {"line", {TWord::Line}}, {"tab", {TWord::Tab}}, {"cell", {TWord::Tab}},
-      {"bullet", {TWord::Character, 0x2022}}, {"emdash", {TWord::Character, 0x2014}},
-      {"endash", {TWord::Character, 0x2013}}, {"lquote", {TWord::Character, 0x2018}},
-      {"rquote", {TWord::Character, 0x2019}}, {"ldblquote", {TWord::Character, 0x201C}},
-      {"rdblquote", {TWord::Character, 0x201D}}, {"emspace", {TWord::Character, ' '}},
-      {"enspace", {TWord::Character, ' '}}, {"qmspace", {TWord::Character, ' '}},
-      {"pard", {TWord::Pard}}, {"plain", {TWord::Plain}}, {"b", {TWord::Bold}},
-      {"i", {TWord::Italic}}, {"ul", {TWord::Underline}}, {"uld", {TWord::Underline}},
-      {"uldb", {TWord::Underline}}, {"ulw", {TWord::Underline}},
-      {"ulnone", {TWord::UnderlineNone}}, {"fs", {TWord::FontSize}}, {"cf", {TWord::Color}},
-      {"f", {TWord::Font}}, {"deff", {TWord::DefaultFont}}, {"li", {TWord::LeftIndent}},
-      {"ri", {TWord::RightIndent}}, {"fi", {TWord::FirstIndent}}, {"sb", {TWord::SpaceBefore}},
-      {"sa", {TWord::SpaceAfter}}, {"ql", {TWord::AlignLeft}}, {"qc", {TWord::AlignCentre}},
-      {"qr", {TWord::AlignRight}}, {"qj", {TWord::AlignJustify}}, {"tx", {TWord::TabStop}},
-      {"keepn", {TWord::KeepNext}}, {"uc", {TWord::UnicodeSkip}}, {"u", {TWord::Unicode}},
-      {"bin", {TWord::Binary}}, {"red", {TWord::Red}}, {"green", {TWord::Green}},
-      {"blue", {TWord::Blue}}, {"fonttbl", {TWord::FontTable}},
+      {"par", {TWord::Par}},
+      {"page", {TWord::Par}},
+      {"row", {TWord::Par}},
+      {"line", {TWord::Line}},
+      {"tab", {TWord::Tab}},
+      {"cell", {TWord::Tab}},
+      {"bullet", {TWord::Character, 0x2022}},
+      {"emdash", {TWord::Character, 0x2014}},
+      {"endash", {TWord::Character, 0x2013}},
+      {"lquote", {TWord::Character, 0x2018}},
+      {"rquote", {TWord::Character, 0x2019}},
+      {"ldblquote", {TWord::Character, 0x201C}},
+      {"rdblquote", {TWord::Character, 0x201D}},
+      {"emspace", {TWord::Character, ' '}},
+      {"enspace", {TWord::Character, ' '}},
+      {"qmspace", {TWord::Character, ' '}},
+      {"pard", {TWord::Pard}},
+      {"plain", {TWord::Plain}},
+      {"b", {TWord::Bold}},
+      {"i", {TWord::Italic}},
+      {"ul", {TWord::Underline}},
+      {"uld", {TWord::Underline}},
+      {"uldb", {TWord::Underline}},
+      {"ulw", {TWord::Underline}},
+      {"ulnone", {TWord::UnderlineNone}},
+      {"fs", {TWord::FontSize}},
+      {"cf", {TWord::Color}},
+      {"f", {TWord::Font}},
+      {"deff", {TWord::DefaultFont}},
+      {"li", {TWord::LeftIndent}},
+      {"ri", {TWord::RightIndent}},
+      {"fi", {TWord::FirstIndent}},
+      {"sb", {TWord::SpaceBefore}},
+      {"sa", {TWord::SpaceAfter}},
+      {"ql", {TWord::AlignLeft}},
+      {"qc", {TWord::AlignCentre}},
+      {"qr", {TWord::AlignRight}},
+      {"qj", {TWord::AlignJustify}},
+      {"tx", {TWord::TabStop}},
+      {"keepn", {TWord::KeepNext}},
+      {"uc", {TWord::UnicodeSkip}},
+      {"u", {TWord::Unicode}},
+      {"bin", {TWord::Binary}},
+      {"red", {TWord::Red}},
+      {"green", {TWord::Green}},
+      {"blue", {TWord::Blue}},
+      {"fonttbl", {TWord::FontTable}},
       {"colortbl", {TWord::ColorTable}},
       // Destinations whose text is never shown.
-      {"stylesheet", {TWord::SkippedDestination}}, {"info", {TWord::SkippedDestination}},
-      {"pict", {TWord::SkippedDestination}}, {"object", {TWord::SkippedDestination}},
-      {"nonshppict", {TWord::SkippedDestination}}, {"header", {TWord::SkippedDestination}},
-      {"headerl", {TWord::SkippedDestination}}, {"headerr", {TWord::SkippedDestination}},
-      {"headerf", {TWord::SkippedDestination}}, {"footer", {TWord::SkippedDestination}},
-      {"footerl", {TWord::SkippedDestination}}, {"footerr", {TWord::SkippedDestination}},
-      {"footerf", {TWord::SkippedDestination}}, {"footnote", {TWord::SkippedDestination}},
-      {"fldinst", {TWord::SkippedDestination}}, {"xe", {TWord::SkippedDestination}},
-      {"tc", {TWord::SkippedDestination}}, {"txe", {TWord::SkippedDestination}},
-      {"rxe", {TWord::SkippedDestination}}, {"pn", {TWord::SkippedDestination}},
+      {"stylesheet", {TWord::SkippedDestination}},
+      {"info", {TWord::SkippedDestination}},
+      {"pict", {TWord::SkippedDestination}},
+      {"object", {TWord::SkippedDestination}},
+      {"nonshppict", {TWord::SkippedDestination}},
+      {"header", {TWord::SkippedDestination}},
+      {"headerl", {TWord::SkippedDestination}},
+      {"headerr", {TWord::SkippedDestination}},
+      {"headerf", {TWord::SkippedDestination}},
+      {"footer", {TWord::SkippedDestination}},
+      {"footerl", {TWord::SkippedDestination}},
+      {"footerr", {TWord::SkippedDestination}},
+      {"footerf", {TWord::SkippedDestination}},
+      {"footnote", {TWord::SkippedDestination}},
+      {"fldinst", {TWord::SkippedDestination}},
+      {"xe", {TWord::SkippedDestination}},
+      {"tc", {TWord::SkippedDestination}},
+      {"txe", {TWord::SkippedDestination}},
+      {"rxe", {TWord::SkippedDestination}},
+      {"pn", {TWord::SkippedDestination}},
       {"listtable", {TWord::SkippedDestination}},
       {"listoverridetable", {TWord::SkippedDestination}},
-      {"revtbl", {TWord::SkippedDestination}}, {"rsidtbl", {TWord::SkippedDestination}},
-      {"filetbl", {TWord::SkippedDestination}}, {"annotation", {TWord::SkippedDestination}},
+      {"revtbl", {TWord::SkippedDestination}},
+      {"rsidtbl", {TWord::SkippedDestination}},
+      {"filetbl", {TWord::SkippedDestination}},
+      {"annotation", {TWord::SkippedDestination}},
   };
   return table;
 }
@@ -123,7 +194,8 @@ class TRtfReader {
       case '{': OpenGroup(); break;
       case '}': CloseGroup(); break;
       case '\\': ReadControl(); break;
-      case '\r': case '\n': break;
+      case '\r':
+      case '\n': break;
       default: TextByte(c);
     }
   }
@@ -166,8 +238,10 @@ class TRtfReader {
         if (static_cast<unsigned char>(c) >= 0x20 || c == '\t') AddText(Cp1252ToUtf8({&c, 1}));
         break;
       case TDestination::FontTable:
-        if (c == ';') CommitFont();
-        else if (FFontName.size() < kRtfMaxFontNameBytes) FFontName += c;
+        if (c == ';')
+          CommitFont();
+        else if (FFontName.size() < kRtfMaxFontNameBytes)
+          FFontName += c;
         break;
       case TDestination::ColorTable:
         if (c == ';') CommitColor();
@@ -190,11 +264,16 @@ class TRtfReader {
     }
     if (SkippedAsFallback()) return;
     switch (c) {
-      case '\\': case '{': case '}': TextByte(c); break;
+      case '\\':
+      case '{':
+      case '}': TextByte(c); break;
       case '~': AddCodePoint(0x00A0); break;
       case '_': AddCodePoint('-'); break;
       case '*': State().Destination = TDestination::Skip; break;
-      case '\r': case '\n': if (InText()) EndParagraph(); break;
+      case '\r':
+      case '\n':
+        if (InText()) EndParagraph();
+        break;
       default: break;  // \- optional hyphen, \| \: and unknown symbols show nothing
     }
   }
@@ -259,8 +338,10 @@ class TRtfReader {
     if (high < 0 || low < 0) return;
     const char byte = static_cast<char>(high * 16 + low);
     if (SkippedAsFallback()) return;
-    if (State().Destination == TDestination::FontTable) FFontName += byte;
-    else if (State().Destination == TDestination::Text) AddText(Cp1252ToUtf8({&byte, 1}));
+    if (State().Destination == TDestination::FontTable)
+      FFontName += byte;
+    else if (State().Destination == TDestination::Text)
+      AddText(Cp1252ToUtf8({&byte, 1}));
   }
 
   void Apply(const TWordInfo& word, std::optional<std::int64_t> parameter) {
@@ -268,7 +349,9 @@ class TRtfReader {
     const std::int64_t value = parameter.value_or(0);
     const bool on = !parameter || value != 0;
     switch (word.Kind) {
-      case TWord::Par: if (InText()) EndParagraph(); break;
+      case TWord::Par:
+        if (InText()) EndParagraph();
+        break;
       case TWord::Line: AddCodePoint('\n'); break;
       case TWord::Tab: AddCodePoint('\t'); break;
       case TWord::Character: AddCodePoint(word.Character); break;
@@ -329,8 +412,8 @@ class TRtfReader {
   void CommitFont() {
     const auto first = FFontName.find_first_not_of(' ');
     const auto last = FFontName.find_last_not_of(' ');
-    const bool room = FFontFamilies.size() < kRtfMaxFonts ||
-                      FFontFamilies.count(FFontBeingDefined) != 0;
+    const bool room =
+        FFontFamilies.size() < kRtfMaxFonts || FFontFamilies.count(FFontBeingDefined) != 0;
     if (FFontBeingDefined >= 0 && first != std::string::npos && room)
       FFontFamilies[FFontBeingDefined] = Cp1252ToUtf8(FFontName.substr(first, last - first + 1));
     FFontName.clear();
@@ -553,8 +636,8 @@ class TParagraphLayout {
     const int last = std::max(0, width - 1);
     FRestLeft = std::clamp(TwipsToPixels(format.LeftIndent), 0, last);
     FFirstLeft = std::clamp(TwipsToPixels(format.LeftIndent + format.FirstIndent), 0, last);
-    FRight = std::max(std::max(FRestLeft, FFirstLeft) + 1,
-                      width - TwipsToPixels(format.RightIndent));
+    FRight =
+        std::max(std::max(FRestLeft, FFirstLeft) + 1, width - TwipsToPixels(format.RightIndent));
     for (const TRichRun& run : paragraph.Runs) FFonts.push_back(fonts.For(run.Format));
     FFonts.push_back(fonts.For(paragraph.MarkFormat));
     FLastFont = FFonts.size() - 1;
@@ -747,10 +830,9 @@ void DrawRichText(TBitmap32& target, TPoint origin, const TRect& clip, const TRi
   const TRect area = IntersectRect(clip, target.BoundsRect());
   if (area.Empty()) return;
   const int windowTop = scrollY + area.Top - origin.Y;
-  const auto first =
-      std::partition_point(layout.Lines.begin(), layout.Lines.end(), [&](const TRichLine& line) {
-        return line.Top + line.Height <= windowTop;
-      });
+  const auto first = std::partition_point(
+      layout.Lines.begin(), layout.Lines.end(),
+      [&](const TRichLine& line) { return line.Top + line.Height <= windowTop; });
   for (auto line = first; line != layout.Lines.end(); ++line) {
     const int top = origin.Y + line->Top - scrollY;
     if (top >= area.Bottom) break;

@@ -26,25 +26,19 @@ std::vector<std::string> SplitLines(std::string_view text) {
 
 int AlignedX(TAlignment alignment, int space, int textWidth) {
   switch (alignment) {
-    case taCenter:
-      return (space - textWidth) / 2;
-    case taRightJustify:
-      return space - textWidth;
-    default:
-      return 0;
+    case taCenter: return (space - textWidth) / 2;
+    case taRightJustify: return space - textWidth;
+    default: return 0;
   }
 }
 
 TFaceLook ButtonLook(TButtonState state) {
   switch (state) {
-    case TButtonState::Hover:
-      return {skin::HoverTop, skin::HoverBottom, skin::GoldBright};
-    case TButtonState::Pressed:
-      return {skin::PressedTop, skin::PressedBottom, skin::Gold};
+    case TButtonState::Hover: return {skin::HoverTop, skin::HoverBottom, skin::GoldBright};
+    case TButtonState::Pressed: return {skin::PressedTop, skin::PressedBottom, skin::Gold};
     case TButtonState::Disabled:
       return {skin::DisabledTop, skin::DisabledBottom, skin::DisabledBorder};
-    default:
-      return {skin::FaceTop, skin::FaceBottom, skin::GoldMuted};
+    default: return {skin::FaceTop, skin::FaceBottom, skin::GoldMuted};
   }
 }
 

@@ -137,8 +137,7 @@ bool TSkinForm::HandleInput(const TInputEvent& event) {
         Invalidate();
       }
       break;
-    default:
-      return MouseWheel(event);
+    default: return MouseWheel(event);
   }
   return taken;
 }
@@ -222,9 +221,9 @@ void TSkinForm::PaintKeyMark(TBitmap32& layer) const {
   if (!FKeyMark || !FKeyMark->Showing()) return;
   constexpr TColor32 kMarkColour = 0xFFFFB000u;
   const TRect r = FKeyMark->LayerRect();
-  for (const TRect edge : {TRect{r.Left - 2, r.Top - 2, r.Right + 2, r.Top},
-                           TRect{r.Left - 2, r.Bottom, r.Right + 2, r.Bottom + 2},
-                           TRect{r.Left - 2, r.Top, r.Left, r.Bottom},
-                           TRect{r.Right, r.Top, r.Right + 2, r.Bottom}})
+  for (const TRect edge :
+       {TRect{r.Left - 2, r.Top - 2, r.Right + 2, r.Top},
+        TRect{r.Left - 2, r.Bottom, r.Right + 2, r.Bottom + 2},
+        TRect{r.Left - 2, r.Top, r.Left, r.Bottom}, TRect{r.Right, r.Top, r.Right + 2, r.Bottom}})
     layer.FillRect(edge, kMarkColour);
 }

@@ -153,7 +153,7 @@ void TbsSkinRichEdit::Paint(const TSkinCanvas& canvas) {
   canvas.FrameRoundRect(bounds, kFrameRadius, kFrameColor);
   const TRect text = TextRect();
   const TPoint origin{canvas.Origin().X + text.Left, canvas.Origin().Y + text.Top};
-  const TRect clip = IntersectRect(canvas.Clip(), {origin.X, origin.Y, origin.X + text.Width(),
-                                                   origin.Y + text.Height()});
+  const TRect clip = IntersectRect(
+      canvas.Clip(), {origin.X, origin.Y, origin.X + text.Width(), origin.Y + text.Height()});
   DrawRichText(canvas.Target(), origin, clip, FLayout, FScrollY);
 }

@@ -39,7 +39,8 @@ std::unique_ptr<TMemoryStream> LoadScrambledStream(std::string_view name, std::i
 void LoadScrambledList(std::string_view name, std::int32_t seed, TStringList& target) {
   TMemoryStream buffer;
   LoadScrambledIntoStream(name, seed, buffer);
-  target.SetText(std::string_view(reinterpret_cast<const char*>(buffer.Bytes.data()), buffer.Size()));
+  target.SetText(
+      std::string_view(reinterpret_cast<const char*>(buffer.Bytes.data()), buffer.Size()));
 }
 
 void SaveScrambledStream(std::string_view name, std::int32_t seed, TMemoryStream& source) {

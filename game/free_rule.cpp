@@ -27,7 +27,9 @@ void TrackChanges(std::uint8_t TTile::*flag, bool initial) {
 
 bool CellOccupied(const TCellPos& c) { return Occupied(c.X, c.Y, c.Layer); }
 
-bool AnyOccupied(const auto& cells) { return std::any_of(cells.begin(), cells.end(), CellOccupied); }
+bool AnyOccupied(const auto& cells) {
+  return std::any_of(cells.begin(), cells.end(), CellOccupied);
+}
 
 // Sets Free, TopClear and TopPartlyClear of tile i; answers whether it is free.
 bool UpdateTileFree(TTile& t) {
@@ -116,7 +118,10 @@ void UpdateVisibility() {
 }  // namespace
 
 TFreeRuleCells FreeRuleCells(int x, int y, int layer) {
-  return {.Above = {{{x, y, layer + 1}, {x + 1, y, layer + 1}, {x, y + 1, layer + 1}, {x + 1, y + 1, layer + 1}}},
+  return {.Above = {{{x, y, layer + 1},
+                     {x + 1, y, layer + 1},
+                     {x, y + 1, layer + 1},
+                     {x + 1, y + 1, layer + 1}}},
           .Left = {{{x - 1, y, layer}, {x - 1, y + 1, layer}}},
           .Right = {{{x + 2, y, layer}, {x + 2, y + 1, layer}}}};
 }

@@ -40,8 +40,9 @@ struct TTile {
 };
 
 struct TCell {
-  std::int16_t Tile = 0;    // covering tile, negated once removed, 0 empty
-  std::int8_t Quarter = 0;  // 1 top-left, 2 top-right, 3 bottom-left, 4 bottom-right; negated once removed
+  std::int16_t Tile = 0;  // covering tile, negated once removed, 0 empty
+  std::int8_t Quarter =
+      0;  // 1 top-left, 2 top-right, 3 bottom-left, 4 bottom-right; negated once removed
 };
 
 // Columns -1..33, rows -1..19, layers 0..9; the border cells are never written.
@@ -164,10 +165,10 @@ struct TRuleHooks {
   std::function<void(std::string_view)> PlayEffect;
   std::function<void(std::string_view)> StopEffect;
   std::function<bool(std::string_view)> EffectPlaying;
-  std::function<void()> PrepareBoardDrawing;    // after a deal
-  std::function<void()> StartReshuffleScene;    // the board picture handed to the reshuffle fade
-  std::function<void()> RedrawBoard;            // after the faces were redistributed
-  std::function<void()> ShowEndScreen;          // the end-of-game picture and plain tile views
+  std::function<void()> PrepareBoardDrawing;       // after a deal
+  std::function<void()> StartReshuffleScene;       // the board picture handed to the reshuffle fade
+  std::function<void()> RedrawBoard;               // after the faces were redistributed
+  std::function<void()> ShowEndScreen;             // the end-of-game picture and plain tile views
   std::function<void(std::uint16_t)> ShowElapsed;  // the clock of an untimed game
   std::function<void(std::uint8_t)> ShowTimeBar;   // the time bar of a timed game
   std::function<void()> ForceCounterRedraw;
@@ -201,7 +202,8 @@ void RestoreAllTiles();
 void PlaceAllTiles();
 int GroupOfFace(int face, bool sumTen);
 bool TilesMatch(int a, int b);
-// The matching rule on groups: identical groups, or under the sum-of-ten rule numbers adding to ten.
+// The matching rule on groups: identical groups, or under the sum-of-ten rule numbers adding to
+// ten.
 constexpr bool GroupsMatch(int groupA, int groupB, bool sumTen) {
   return sumTen ? groupA + groupB == 10 : groupA == groupB;
 }

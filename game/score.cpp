@@ -170,7 +170,8 @@ void SecondTick() {
 
 std::uint8_t TimeLeftPercent(std::uint32_t at) {
   if (Game.Deadline <= at) return 0;
-  return static_cast<std::uint8_t>(std::min<std::uint32_t>((Game.Deadline - at) / 1000 * 100 / 120, 100));
+  return static_cast<std::uint8_t>(
+      std::min<std::uint32_t>((Game.Deadline - at) / 1000 * 100 / 120, 100));
 }
 
 void TimeBarTick() {

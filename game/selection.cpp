@@ -11,7 +11,6 @@
 
 namespace {
 
-
 bool OnBoard(int i) { return i >= 1 && i <= Game.TileCount && Game.Tiles[i].Face > 0; }
 
 bool IsFree(int i) { return OnBoard(i) && Game.Tiles[i].Free != 0; }

@@ -47,7 +47,7 @@ bool AnyCommon(const TBits& a, const TBits& b, const TBits& except) {
 struct TLinks {
   std::array<std::int16_t, 4> Above{};
   std::array<std::int16_t, 2> Left{}, Right{};
-  std::array<std::int16_t, 4> Below{};                     // tiles that this tile lies on
+  std::array<std::int16_t, 4> Below{};                    // tiles that this tile lies on
   std::array<std::int16_t, kMaxDependents> Dependents{};  // tiles whose links name this tile
   std::uint8_t AboveCount = 0, LeftCount = 0, RightCount = 0, BelowCount = 0, DependentCount = 0;
 };
@@ -79,11 +79,11 @@ struct TMove {
 }  // namespace
 
 struct TSolver::TImpl {
-  explicit TImpl(unsigned tableBits) : table(std::size_t{1} << tableBits, 0), tableMask((1ULL << tableBits) - 1) {
+  explicit TImpl(unsigned tableBits)
+      : table(std::size_t{1} << tableBits, 0), tableMask((1ULL << tableBits) - 1) {
     std::uint64_t seed = 0x7E55A11E;
     for (auto& z : zobrist) z = SplitMix(seed);
     moves.resize(4096);
-
   }
 
   // ---- The layout: links, precedence and weights, rebuilt when the positions change ----
@@ -101,7 +101,8 @@ struct TSolver::TImpl {
     if (board.TileCount != count) return false;
     for (int i = 0; i < count; ++i) {
       const auto& p = board.Tiles[static_cast<std::size_t>(i + 1)];
-      if (positions[static_cast<std::size_t>(i)] != std::array<std::int8_t, 3>{p.X, p.Y, p.Layer}) return false;
+      if (positions[static_cast<std::size_t>(i)] != std::array<std::int8_t, 3>{p.X, p.Y, p.Layer})
+        return false;
     }
     return true;
   }
@@ -120,7 +121,8 @@ struct TSolver::TImpl {
     for (int i = 0; i < count; ++i) {
       const auto& p = board.Tiles[static_cast<std::size_t>(i + 1)];
       positions[static_cast<std::size_t>(i)] = {p.X, p.Y, p.Layer};
-      for (int q = 0; q < 4; ++q) grid->At(p.X + q % 2, p.Y + q / 2, p.Layer).Tile = static_cast<std::int16_t>(i + 1);
+      for (int q = 0; q < 4; ++q)
+        grid->At(p.X + q % 2, p.Y + q / 2, p.Layer).Tile = static_cast<std::int16_t>(i + 1);
     }
     const auto tileAt = [&](const TCellPos& c) {
       return c.Layer < kGridLayers ? grid->At(c.X, c.Y, c.Layer).Tile - 1 : -1;
@@ -158,14 +160,16 @@ struct TSolver::TImpl {
 
   // Tiles reachable from each tile by going right (or left) from neighbour to neighbour.
   void BuildReach() {
-    for (int i = 0; i < count; ++i) leftReach[static_cast<std::size_t>(i)] = rightReach[static_cast<std::size_t>(i)] = TBits{};
+    for (int i = 0; i < count; ++i)
+      leftReach[static_cast<std::size_t>(i)] = rightReach[static_cast<std::size_t>(i)] = TBits{};
     for (int i = 0; i < count; ++i) {
       Walk(i, i, &TLinks::Right, &TLinks::RightCount, rightReach[static_cast<std::size_t>(i)]);
       Walk(i, i, &TLinks::Left, &TLinks::LeftCount, leftReach[static_cast<std::size_t>(i)]);
     }
   }
 
-  void Walk(int from, int origin, std::array<std::int16_t, 2> TLinks::*side, std::uint8_t TLinks::*sideCount, TBits& reach) {
+  void Walk(int from, int origin, std::array<std::int16_t, 2> TLinks::*side,
+            std::uint8_t TLinks::*sideCount, TBits& reach) {
     const TLinks& l = links[static_cast<std::size_t>(from)];
     for (int k = 0; k < l.*sideCount; ++k) {
       const int next = (l.*side)[static_cast<std::size_t>(k)];
@@ -180,7 +184,8 @@ struct TSolver::TImpl {
     std::vector<int> byLayer(count);
     for (int i = 0; i < count; ++i) byLayer[static_cast<std::size_t>(i)] = i;
     const auto layerOf = [&](int i) { return board.Tiles[static_cast<std::size_t>(i + 1)].Layer; };
-    std::sort(byLayer.begin(), byLayer.end(), [&](int a, int b) { return layerOf(a) > layerOf(b); });
+    std::sort(byLayer.begin(), byLayer.end(),
+              [&](int a, int b) { return layerOf(a) > layerOf(b); });
     std::vector<TBits> up(count), down(count);
     for (const int t : byLayer) {  // top layers first: what lies above is known
       const TLinks& l = links[static_cast<std::size_t>(t)];
@@ -229,8 +234,9 @@ struct TSolver::TImpl {
 
   void RefreshFree(int t) {
     const TLinks& l = links[static_cast<std::size_t>(t)];
-    const bool isFree = FreeByRule(AnyPresent(l.Above, l.AboveCount), !AnyPresent(l.Left, l.LeftCount),
-                                   !AnyPresent(l.Right, l.RightCount));
+    const bool isFree =
+        FreeByRule(AnyPresent(l.Above, l.AboveCount), !AnyPresent(l.Left, l.LeftCount),
+                   !AnyPresent(l.Right, l.RightCount));
     if (isFree == free.Test(t)) return;
     const int g = group[static_cast<std::size_t>(t)];
     if (isFree) {
@@ -290,7 +296,8 @@ struct TSolver::TImpl {
   int pathLength = 0;
 
   void TakePair(int a, int b) {
-    path[static_cast<std::size_t>(pathLength++)] = {static_cast<std::uint16_t>(a + 1), static_cast<std::uint16_t>(b + 1)};
+    path[static_cast<std::size_t>(pathLength++)] = {static_cast<std::uint16_t>(a + 1),
+                                                    static_cast<std::uint16_t>(b + 1)};
     Remove(a);
     Remove(b);
   }
@@ -307,13 +314,19 @@ struct TSolver::TImpl {
     const int p = Partner(g);
     std::array<std::int16_t, kMaxTiles> side, other;
     int n = 0, m = 0;
-    ForEachCommon(free, members[static_cast<std::size_t>(g)], TBits{}, [&](int t) { side[static_cast<std::size_t>(n++)] = static_cast<std::int16_t>(t); });
+    ForEachCommon(free, members[static_cast<std::size_t>(g)], TBits{}, [&](int t) {
+      side[static_cast<std::size_t>(n++)] = static_cast<std::int16_t>(t);
+    });
     if (p == g) {
-      for (int k = 0; k + 1 < n; k += 2) TakePair(side[static_cast<std::size_t>(k)], side[static_cast<std::size_t>(k + 1)]);
+      for (int k = 0; k + 1 < n; k += 2)
+        TakePair(side[static_cast<std::size_t>(k)], side[static_cast<std::size_t>(k + 1)]);
       return;
     }
-    ForEachCommon(free, members[static_cast<std::size_t>(p)], TBits{}, [&](int t) { other[static_cast<std::size_t>(m++)] = static_cast<std::int16_t>(t); });
-    for (int k = 0; k < std::min(n, m); ++k) TakePair(side[static_cast<std::size_t>(k)], other[static_cast<std::size_t>(k)]);
+    ForEachCommon(free, members[static_cast<std::size_t>(p)], TBits{}, [&](int t) {
+      other[static_cast<std::size_t>(m++)] = static_cast<std::int16_t>(t);
+    });
+    for (int k = 0; k < std::min(n, m); ++k)
+      TakePair(side[static_cast<std::size_t>(k)], other[static_cast<std::size_t>(k)]);
   }
 
   // Takes every class whose remaining tiles are all free, until none is left to take.
@@ -350,8 +363,11 @@ struct TSolver::TImpl {
       self.Reset(t);
     });
     if (stranded || p != g || n != 4) return stranded;
-    const auto apart = [&](int x, int y) { return Apart(tiles[static_cast<std::size_t>(x)], tiles[static_cast<std::size_t>(y)]); };
-    return !(apart(0, 1) && apart(2, 3)) && !(apart(0, 2) && apart(1, 3)) && !(apart(0, 3) && apart(1, 2));
+    const auto apart = [&](int x, int y) {
+      return Apart(tiles[static_cast<std::size_t>(x)], tiles[static_cast<std::size_t>(y)]);
+    };
+    return !(apart(0, 1) && apart(2, 3)) && !(apart(0, 2) && apart(1, 3)) &&
+           !(apart(0, 3) && apart(1, 2));
   }
 
   // ---- Two classes that cannot both pair off ----
@@ -378,15 +394,19 @@ struct TSolver::TImpl {
     });
     int count = 0;
     if (n == 2) {
-      if (Apart(t[0], t[1])) out[static_cast<std::size_t>(count++)] = {std::array<TTilePair, 2>{TTilePair{t[0], t[1]}, TTilePair{}}, 1};
+      if (Apart(t[0], t[1]))
+        out[static_cast<std::size_t>(count++)] = {
+            std::array<TTilePair, 2>{TTilePair{t[0], t[1]}, TTilePair{}}, 1};
       return count;
     }
     if (n != 4) return -1;
-    static constexpr std::array<std::array<int, 4>, 3> kSplits{{{0, 1, 2, 3}, {0, 2, 1, 3}, {0, 3, 1, 2}}};
+    static constexpr std::array<std::array<int, 4>, 3> kSplits{
+        {{0, 1, 2, 3}, {0, 2, 1, 3}, {0, 3, 1, 2}}};
     for (const auto& k : kSplits) {
       const TTilePair first{t[static_cast<std::size_t>(k[0])], t[static_cast<std::size_t>(k[1])]};
       const TTilePair second{t[static_cast<std::size_t>(k[2])], t[static_cast<std::size_t>(k[3])]};
-      if (Apart(first[0], first[1]) && Apart(second[0], second[1])) out[static_cast<std::size_t>(count++)] = {std::array<TTilePair, 2>{first, second}, 2};
+      if (Apart(first[0], first[1]) && Apart(second[0], second[1]))
+        out[static_cast<std::size_t>(count++)] = {std::array<TTilePair, 2>{first, second}, 2};
     }
     return count;
   }
@@ -403,7 +423,9 @@ struct TSolver::TImpl {
     const TTilePair pr = rowEnds(p), qr = rowEnds(q);
     if (rightReach[static_cast<std::size_t>(pr[0])].Test(pr[1])) {
       for (const int b : q)
-        if (rightReach[static_cast<std::size_t>(pr[0])].Test(b) && leftReach[static_cast<std::size_t>(pr[1])].Test(b)) return true;
+        if (rightReach[static_cast<std::size_t>(pr[0])].Test(b) &&
+            leftReach[static_cast<std::size_t>(pr[1])].Test(b))
+          return true;
     }
     if (rightReach[static_cast<std::size_t>(qr[0])].Test(qr[1])) {
       const TLinks& left = links[static_cast<std::size_t>(qr[0])];
@@ -423,10 +445,13 @@ struct TSolver::TImpl {
     std::array<unsigned, 4> reach{};
     for (int i = 0; i < n; ++i)
       for (int j = 0; j < n; ++j)
-        if (i != j && GoesBefore(pairs[static_cast<std::size_t>(i)], pairs[static_cast<std::size_t>(j)])) reach[static_cast<std::size_t>(i)] |= 1U << j;
+        if (i != j &&
+            GoesBefore(pairs[static_cast<std::size_t>(i)], pairs[static_cast<std::size_t>(j)]))
+          reach[static_cast<std::size_t>(i)] |= 1U << j;
     for (int k = 0; k < n; ++k)
       for (int i = 0; i < n; ++i)
-        if ((reach[static_cast<std::size_t>(i)] >> k) & 1U) reach[static_cast<std::size_t>(i)] |= reach[static_cast<std::size_t>(k)];
+        if ((reach[static_cast<std::size_t>(i)] >> k) & 1U)
+          reach[static_cast<std::size_t>(i)] |= reach[static_cast<std::size_t>(k)];
     for (int i = 0; i < n; ++i)
       if ((reach[static_cast<std::size_t>(i)] >> i) & 1U) return false;
     return true;
@@ -442,9 +467,13 @@ struct TSolver::TImpl {
       for (int b = 0; b < nh; ++b) {
         std::array<TTilePair, 4> pairs{};
         int n = 0;
-        for (int k = 0; k < pg[static_cast<std::size_t>(a)].Count; ++k) pairs[static_cast<std::size_t>(n++)] = pg[static_cast<std::size_t>(a)].Pairs[static_cast<std::size_t>(k)];
+        for (int k = 0; k < pg[static_cast<std::size_t>(a)].Count; ++k)
+          pairs[static_cast<std::size_t>(n++)] =
+              pg[static_cast<std::size_t>(a)].Pairs[static_cast<std::size_t>(k)];
         if (h != g)
-          for (int k = 0; k < ph[static_cast<std::size_t>(b)].Count; ++k) pairs[static_cast<std::size_t>(n++)] = ph[static_cast<std::size_t>(b)].Pairs[static_cast<std::size_t>(k)];
+          for (int k = 0; k < ph[static_cast<std::size_t>(b)].Count; ++k)
+            pairs[static_cast<std::size_t>(n++)] =
+                ph[static_cast<std::size_t>(b)].Pairs[static_cast<std::size_t>(k)];
         if (Orderable(pairs, n)) return false;
       }
     }
@@ -518,19 +547,25 @@ struct TSolver::TImpl {
       if (member < 0) continue;
       const TLinks& l = links[static_cast<std::size_t>(member)];
       for (int k = 0; k < l.BelowCount; ++k)
-        if (const int t = l.Below[static_cast<std::size_t>(k)]; present.Test(t) && Step(UnitOf(t), target)) return true;
+        if (const int t = l.Below[static_cast<std::size_t>(k)];
+            present.Test(t) && Step(UnitOf(t), target))
+          return true;
       // A neighbour that is the outer end of a pair in a row: that pair goes after.
       for (int k = 0; k < l.RightCount; ++k) {
         const int t = l.Right[static_cast<std::size_t>(k)];
         if (!present.Test(t)) continue;
         const int tm = MateOf(t);
-        if (tm >= 0 && rightReach[static_cast<std::size_t>(t)].Test(tm) && Step(std::min(t, tm), target)) return true;
+        if (tm >= 0 && rightReach[static_cast<std::size_t>(t)].Test(tm) &&
+            Step(std::min(t, tm), target))
+          return true;
       }
       for (int k = 0; k < l.LeftCount; ++k) {
         const int t = l.Left[static_cast<std::size_t>(k)];
         if (!present.Test(t)) continue;
         const int tm = MateOf(t);
-        if (tm >= 0 && leftReach[static_cast<std::size_t>(t)].Test(tm) && Step(std::min(t, tm), target)) return true;
+        if (tm >= 0 && leftReach[static_cast<std::size_t>(t)].Test(tm) &&
+            Step(std::min(t, tm), target))
+          return true;
       }
     }
     if (mate < 0) return false;
@@ -538,9 +573,9 @@ struct TSolver::TImpl {
     if (rightReach[static_cast<std::size_t>(y)].Test(x)) std::swap(x, y);
     if (!rightReach[static_cast<std::size_t>(x)].Test(y)) return false;
     bool found = false;
-    ForEachCommon(rightReach[static_cast<std::size_t>(x)], leftReach[static_cast<std::size_t>(y)], TBits{}, [&](int m) {
-      found = found || (present.Test(m) && Step(UnitOf(m), target));
-    });
+    ForEachCommon(rightReach[static_cast<std::size_t>(x)], leftReach[static_cast<std::size_t>(y)],
+                  TBits{},
+                  [&](int m) { found = found || (present.Test(m) && Step(UnitOf(m), target)); });
     return found;
   }
 
@@ -574,9 +609,11 @@ struct TSolver::TImpl {
   void PushMove(int a, int b) {
     if (static_cast<std::size_t>(moveTop) == moves.size()) moves.resize(moves.size() * 2);
     // Ties, and the order among equal tiles, differ from one restart to the next.
-    const int score = (weight[static_cast<std::size_t>(a)] + weight[static_cast<std::size_t>(b)]) * kTieRange * scoreWeight +
+    const int score = (weight[static_cast<std::size_t>(a)] + weight[static_cast<std::size_t>(b)]) *
+                          kTieRange * scoreWeight +
                       static_cast<int>(SplitMix(tieState) % kTieRange);
-    moves[static_cast<std::size_t>(moveTop++)] = {static_cast<std::int16_t>(a), static_cast<std::int16_t>(b), score};
+    moves[static_cast<std::size_t>(moveTop++)] = {static_cast<std::int16_t>(a),
+                                                  static_cast<std::int16_t>(b), score};
   }
 
   // The free tiles of group g that are worth choosing among: those that block something, and
@@ -602,19 +639,22 @@ struct TSolver::TImpl {
     if (p == g) {
       const int n = Candidates(g, side, bothLoose ? 2 : 1);
       for (int a = 0; a < n; ++a)
-        for (int b = a + 1; b < n; ++b) push(side[static_cast<std::size_t>(a)], side[static_cast<std::size_t>(b)]);
+        for (int b = a + 1; b < n; ++b)
+          push(side[static_cast<std::size_t>(a)], side[static_cast<std::size_t>(b)]);
       return;
     }
     const int n = Candidates(g, side, 1), m = Candidates(p, other, 1);
     for (int a = 0; a < n; ++a)
-      for (int b = 0; b < m; ++b) push(side[static_cast<std::size_t>(a)], other[static_cast<std::size_t>(b)]);
+      for (int b = 0; b < m; ++b)
+        push(side[static_cast<std::size_t>(a)], other[static_cast<std::size_t>(b)]);
   }
 
   // More than half of the class is free: however its tiles pair off in the end, two free ones
   // pair together, and taking them now loses nothing. Its pairs alone are then all the choices.
   bool Crowded(int g) const {
     const int p = Partner(g), k = remaining[static_cast<std::size_t>(g)];
-    const int f = freeCount[static_cast<std::size_t>(g)], fp = freeCount[static_cast<std::size_t>(p)];
+    const int f = freeCount[static_cast<std::size_t>(g)],
+              fp = freeCount[static_cast<std::size_t>(p)];
     return p == g ? 2 * f > k : f + fp > k;
   }
 
@@ -624,7 +664,8 @@ struct TSolver::TImpl {
       // Under the sum of ten only groups 1 to 9 exist; above them Partner names no group.
       const int p = Partner(g);
       if (p < g) continue;
-      const int f = freeCount[static_cast<std::size_t>(g)], fp = freeCount[static_cast<std::size_t>(p)];
+      const int f = freeCount[static_cast<std::size_t>(g)],
+                fp = freeCount[static_cast<std::size_t>(p)];
       if (f == 0 || fp == 0 || !Crowded(g)) continue;
       const int pairs = p == g ? f * (f - 1) / 2 : f * fp;
       if (crowded == 0 || pairs < fewest) crowded = g, fewest = pairs;
@@ -632,7 +673,9 @@ struct TSolver::TImpl {
     if (crowded != 0) return PushClassMoves(crowded, true);
     for (int g = 1; g < kMaxGroups; ++g) {
       const int p = Partner(g);
-      if (p >= g && freeCount[static_cast<std::size_t>(g)] > 0 && freeCount[static_cast<std::size_t>(p)] > 0) PushClassMoves(g, false);
+      if (p >= g && freeCount[static_cast<std::size_t>(g)] > 0 &&
+          freeCount[static_cast<std::size_t>(p)] > 0)
+        PushClassMoves(g, false);
     }
   }
 
@@ -729,8 +772,10 @@ struct TSolver::TImpl {
     salt = board.SumTen;
     for (int i = 0; i < count; ++i) {
       const auto& [x, y, layer] = positions[static_cast<std::size_t>(i)];
-      const std::uint64_t place = static_cast<std::uint64_t>((x + 1) | (y + 1) << 6 | layer << 11) << 7;
-      salt = SplitMix(salt) ^ place ^ static_cast<std::uint64_t>(group[static_cast<std::size_t>(i)]) << 1 ^ present.Test(i);
+      const std::uint64_t place = static_cast<std::uint64_t>((x + 1) | (y + 1) << 6 | layer << 11)
+                                  << 7;
+      salt = SplitMix(salt) ^ place ^
+             static_cast<std::uint64_t>(group[static_cast<std::size_t>(i)]) << 1 ^ present.Test(i);
     }
   }
 
@@ -769,7 +814,9 @@ TSolveResult TSolver::Solve(const TSolverBoard& board, std::uint64_t nodeLimit) 
     if (complete) break;
   }
   result.Nodes = used;
-  result.Answer = won ? TSolveAnswer::Winnable : complete ? TSolveAnswer::NotWinnable : TSolveAnswer::Unknown;
+  result.Answer = won        ? TSolveAnswer::Winnable
+                  : complete ? TSolveAnswer::NotWinnable
+                             : TSolveAnswer::Unknown;
   if (won) {
     result.PairCount = static_cast<std::uint16_t>(s.pathLength);
     std::copy_n(s.path.begin(), s.pathLength, result.Pairs.begin());
@@ -791,7 +838,10 @@ TSolverBoard BoardOfGame(TDragonRule dragons) {
     const TTile& t = Game.Tiles[i];
     const int face = std::abs(t.Face);
     auto& p = board.Tiles[static_cast<std::size_t>(i)];
-    p = {t.X, t.Y, t.Layer, static_cast<std::int8_t>(face == 0 ? 0 : classic ? ClassicGroupOfFace(face) : t.Group),
+    p = {t.X, t.Y, t.Layer,
+         static_cast<std::int8_t>(face == 0 ? 0
+                                  : classic ? ClassicGroupOfFace(face)
+                                            : t.Group),
          t.Face > 0};
   }
   return board;

@@ -37,7 +37,7 @@ struct TSolveResult {
   TSolveAnswer Answer = TSolveAnswer::Unknown;
   std::uint16_t PairCount = 0;
   std::array<TPair<std::uint16_t>, kMaxTiles / 2> Pairs{};  // tile numbers, in the order to take
-  std::uint64_t Nodes = 0;  // positions searched
+  std::uint64_t Nodes = 0;                                  // positions searched
 };
 
 // A default large enough that unknown answers stay rare on the biggest layouts.

@@ -1,9 +1,9 @@
 // The solver in play: new games and reshuffles that can be won, hints that keep a board
 // winnable, and the watch over whether a game can still be won. Each try is bounded, so a
 // layout that is hardly ever winnable still gets a game and a move never waits long.
-#include "game/solver.h"
-
 #include <algorithm>
+
+#include "game/solver.h"
 
 namespace {
 

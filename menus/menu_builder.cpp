@@ -319,9 +319,7 @@ void ApplySection(TMenuSection section, const TSectionFields& f) {
     case TMenuSection::RichText: return ApplyRichText(f);
     case TMenuSection::Action:
       return RunStartAction(MenuState.CurrentMenu, f.Script.ActionCode(f.Header));
-    case TMenuSection::End:
-      MenuState.MenuExitCode = f.Script.ExitCode(f.Header);
-      return;
+    case TMenuSection::End: MenuState.MenuExitCode = f.Script.ExitCode(f.Header); return;
   }
 }
 
@@ -367,7 +365,9 @@ constexpr int kRescueWidth = 320, kRescueHeight = 150;
 // Built in, since the texts may be what is damaged: back to the game, and quit.
 constexpr std::array<std::array<std::string_view, 2>, 2> kRescueCaptions{{
     {"Back to the game", "Quit"},
-    {"Zur\xFC" "ck zum Spiel", "Beenden"},
+    {"Zur\xFC"
+     "ck zum Spiel",
+     "Beenden"},
 }};
 
 bool PageHasAWayOn() {

@@ -67,9 +67,7 @@ TNumberFault ParseScriptInteger(std::string_view text, std::int32_t& value) {
   return error == std::errc{} ? TNumberFault::None : TNumberFault::NotANumber;
 }
 
-std::string Quoted(std::string_view text) {
-  return "'" + Cp1252ToUtf8(text.substr(0, 40)) + "'";
-}
+std::string Quoted(std::string_view text) { return "'" + Cp1252ToUtf8(text.substr(0, 40)) + "'"; }
 
 }  // namespace
 
@@ -130,17 +128,17 @@ std::uint8_t TMenuScript::EmbeddedNumber(std::size_t header, std::size_t first,
                                          std::string_view what) const {
   const std::string& line = Line(header);
   // The number runs from `first` to the last character but one; the last is not read.
-  const std::string number = line.size() > first + 1 ? line.substr(first, line.size() - first - 1)
-                                                      : std::string();
+  const std::string number =
+      line.size() > first + 1 ? line.substr(first, line.size() - first - 1) : std::string();
   std::int32_t value = 0;
   const TNumberFault fault = ParseScriptInteger(number, value);
   if (fault == TNumberFault::NotANumber) {
-    throw EConvertError(Where(header, std::string(what) + " " + Quoted(number) +
-                                          " is not a valid number"));
+    throw EConvertError(
+        Where(header, std::string(what) + " " + Quoted(number) + " is not a valid number"));
   }
   if (fault == TNumberFault::OutOfRange || value < 0 || value > 255) {
-    throw ERangeError(Where(header, std::string(what) + " " + Quoted(number) +
-                                        " is outside 0 to 255"));
+    throw ERangeError(
+        Where(header, std::string(what) + " " + Quoted(number) + " is outside 0 to 255"));
   }
   return static_cast<std::uint8_t>(value);
 }
@@ -157,12 +155,10 @@ std::int32_t TMenuScript::Integer(std::size_t line) const {
   const std::string& text = Line(line);
   std::int32_t value = 0;
   switch (ParseScriptInteger(text, value)) {
-    case TNumberFault::None:
-      return value;
+    case TNumberFault::None: return value;
     case TNumberFault::OutOfRange:
       throw ERangeError(Where(line, Quoted(text) + " does not fit a 32-bit integer"));
-    case TNumberFault::NotANumber:
-      break;
+    case TNumberFault::NotANumber: break;
   }
   throw EConvertError(Where(line, Quoted(text) + " is not a valid number"));
 }

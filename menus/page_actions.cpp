@@ -376,7 +376,8 @@ std::string RecordText(std::uint8_t v, bool recordOnly) {
     return TextLine(kRecordText) + std::to_string(score) + std::string(kNewLine) +
            TextLine(kByText) + ShownRecordName(v);
   }
-  std::string text = TextLine(kTilesText) + std::to_string(PreviewTileCount) + std::string(kNewLine);
+  std::string text =
+      TextLine(kTilesText) + std::to_string(PreviewTileCount) + std::string(kNewLine);
   if (score > 0) {
     return text + TextLine(kRecordText) + std::to_string(score) + " " + TextLine(kByText) +
            ShownRecordName(v);

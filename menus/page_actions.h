@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "controls/list_box.h"
-#include "platform/string_list.h"
 #include "menus/menu_state.h"
+#include "platform/string_list.h"
 
 // Points the Run hooks of MenuHooks at the page actions.
 void InstallPageActions();

@@ -6,7 +6,6 @@
 #include <string>
 #include <string_view>
 
-
 // Fills the one text table (line k of its file is text k) from "Langs\SPLASH<n>.txt" (startup)
 // or "Langs\GAME<n>.txt", falling back to the file without the language number; EFileOpenError
 // when the fallback is missing too.

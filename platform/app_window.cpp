@@ -5,8 +5,8 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cmath>
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -85,8 +85,8 @@ struct TSdlView {
 
   void Open(const std::string& title, int width, int height, Uint32 windowFlags,
             int textureAccess) {
-    Window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              width, height, windowFlags);
+    Window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                              height, windowFlags);
     if (!Window) ThrowSdlError("cannot create the window");
     Renderer = SDL_CreateRenderer(Window, -1, SDL_RENDERER_PRESENTVSYNC);
     if (!Renderer) Renderer = SDL_CreateRenderer(Window, -1, SDL_RENDERER_SOFTWARE);

@@ -106,7 +106,8 @@ class TMixerBackend final : public TAudioBackend {
 
   TAudioChannel PlayStream(TAudioHandle stream) override {
     const auto it = FStreams.find(stream);
-    if (it == FStreams.end() || Mix_PlayMusic(it->second.Music, it->second.Loop ? -1 : 1) != 0) return -1;
+    if (it == FStreams.end() || Mix_PlayMusic(it->second.Music, it->second.Loop ? -1 : 1) != 0)
+      return -1;
     FPlayingStream = stream;
     return kMusicChannel;
   }

@@ -59,7 +59,8 @@ void TAudioRecorder::SetSampleLoop(TAudioHandle sample, bool on) {
 TAudioChannel TAudioRecorder::PlaySample(TAudioHandle sample) {
   const auto it = Samples.find(sample);
   if (it == Samples.end()) return -1;
-  const auto free = std::find_if(Channels.begin(), Channels.end(), [](const TChannel& c) { return !c.Playing; });
+  const auto free =
+      std::find_if(Channels.begin(), Channels.end(), [](const TChannel& c) { return !c.Playing; });
   if (free == Channels.end()) return -1;
   *free = {sample, it->second.Loop, true, 255};
   return static_cast<TAudioChannel>(free - Channels.begin());

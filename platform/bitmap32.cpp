@@ -1,9 +1,9 @@
 // The 32-bit picture: sizing, clearing, and the clipped opaque and blended rectangle copies.
 #include "platform/bitmap32.h"
 
-#include <algorithm>
-
 #include <emmintrin.h>
+
+#include <algorithm>
 
 #include "platform/blend_row.h"
 #include "platform/checked.h"
@@ -20,7 +20,8 @@ void TBitmap32::SetSize(int width, int height) {
   if (width == FWidth && height == FHeight) return;
   FWidth = width;
   FHeight = height;
-  FPixels = std::vector<TColor32>(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  FPixels =
+      std::vector<TColor32>(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
 }
 
 void TBitmap32::Clear(TColor32 colour) { std::fill(FPixels.begin(), FPixels.end(), colour); }
@@ -119,5 +120,6 @@ void TBitmap32::Draw(int dstX, int dstY, const TRect& srcRect, const TBitmap32& 
 
 void TBitmap32::FillRect(const TRect& rect, TColor32 colour) {
   const TRect r = IntersectRect(rect, BoundsRect());
-  for (int y = r.Top; y < r.Bottom; ++y) std::fill(PixelPtr(r.Left, y), PixelPtr(r.Right, y), colour);
+  for (int y = r.Top; y < r.Bottom; ++y)
+    std::fill(PixelPtr(r.Left, y), PixelPtr(r.Right, y), colour);
 }

@@ -100,7 +100,9 @@ fs::path ResolveIn(const fs::path& folder, const std::vector<std::string>& parts
 bool SeparatePlayerFolder() { return g_playerFolder != g_folder; }
 
 // Where a name is written: only ever the player's folder.
-fs::path WritablePath(std::string_view name) { return ResolveIn(g_playerFolder, SplitComponents(name)); }
+fs::path WritablePath(std::string_view name) {
+  return ResolveIn(g_playerFolder, SplitComponents(name));
+}
 }  // namespace
 
 bool IsPlayerFileName(std::string_view name) { return IsPlayerFile(SplitComponents(name)); }
@@ -123,7 +125,8 @@ std::vector<std::uint8_t> ReadDataFile(std::string_view name) {
   const fs::path path = ResolveDataName(name);
   std::ifstream in(path, std::ios::binary);
   if (!in) throw EFileOpenError("cannot open file '" + Shown(name) + "': " + std::strerror(errno));
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                  std::istreambuf_iterator<char>());
   if (in.bad()) throw EFileOpenError("cannot read file '" + Shown(name) + "'");
   return bytes;
 }
@@ -179,8 +182,9 @@ bool IsWriteTemporary(const std::string& name) {
   constexpr std::size_t kSuffix = 6;
   if (name.size() < kSuffix + 3 || name.front() != '.') return false;
   const std::size_t dot = name.size() - kSuffix - 1;
-  return name[dot] == '.' && std::all_of(name.begin() + static_cast<std::ptrdiff_t>(dot) + 1,
-                                         name.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+  return name[dot] == '.' &&
+         std::all_of(name.begin() + static_cast<std::ptrdiff_t>(dot) + 1, name.end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
 }
 }  // namespace
 
@@ -204,13 +208,16 @@ void DeleteDataFile(std::string_view name) {
 }
 
 namespace {
-void AppendListing(const fs::path& dir, std::string_view extension, std::vector<std::string>& names) {
+void AppendListing(const fs::path& dir, std::string_view extension,
+                   std::vector<std::string>& names) {
   std::error_code error;
   for (fs::directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
     if (!it->is_regular_file(error)) continue;
     auto bytes = Utf8ToCp1252(it->path().filename().string());
     if (!bytes || bytes->size() < extension.size()) continue;
-    if (!AsciiEqualNoCase(std::string_view(*bytes).substr(bytes->size() - extension.size()), extension)) continue;
+    if (!AsciiEqualNoCase(std::string_view(*bytes).substr(bytes->size() - extension.size()),
+                          extension))
+      continue;
     names.push_back(*bytes);
   }
 }
@@ -220,13 +227,18 @@ std::vector<std::string> ListDataFiles(std::string_view folder, std::string_view
   const std::vector<std::string> parts = SplitComponents(folder);
   std::vector<std::string> names;
   AppendListing(ResolveIn(g_playerFolder, parts), extension, names);
-  if (SeparatePlayerFolder() && !IsPlayerFile(parts)) AppendListing(ResolveIn(g_folder, parts), extension, names);
+  if (SeparatePlayerFolder() && !IsPlayerFile(parts))
+    AppendListing(ResolveIn(g_folder, parts), extension, names);
   // Stable: of two names alike but for letter case the player's, listed first, stays and stands
   // in the shipped file's place.
-  std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return AsciiLessNoCase(a, b); });
+  std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+    return AsciiLessNoCase(a, b);
+  });
   if (!SeparatePlayerFolder()) return names;
-  names.erase(std::unique(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-                return AsciiEqualNoCase(a, b);
-              }), names.end());
+  names.erase(std::unique(names.begin(), names.end(),
+                          [](const std::string& a, const std::string& b) {
+                            return AsciiEqualNoCase(a, b);
+                          }),
+              names.end());
   return names;
 }

@@ -87,8 +87,7 @@ class TFontCache {
     // Callers use an open font at once and keep no pointer, so the cache may start afresh.
     if (FFonts.size() >= kMaxOpenFonts) FFonts.clear();
     const TFaceChoice face = Face(font.Name, font.Bold, font.Italic);
-    TTF_Font* opened =
-        TTF_OpenFont(face.File.c_str(), std::clamp(font.Height, 1, kMaxFontPixels));
+    TTF_Font* opened = TTF_OpenFont(face.File.c_str(), std::clamp(font.Height, 1, kMaxFontPixels));
     if (!opened)
       throw EPlatformError("font file " + face.File + " could not be opened: " + TTF_GetError());
     TTF_SetFontStyle(opened, (face.SynthesiseBold ? TTF_STYLE_BOLD : 0) |

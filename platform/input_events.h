@@ -41,5 +41,5 @@ TInputEvent KeyDownEvent(int key, bool shift = false);
 TInputEvent TextInputEvent(std::string utf8);
 
 // The virtual-key codes the controls read; letters, digits and space are their ASCII codes.
-constexpr int vkBack = 8, vkTab = 9, vkReturn = 13, vkEscape = 27, vkSpace = 32, vkEnd = 35, vkHome = 36, vkLeft = 37,
-              vkUp = 38, vkRight = 39, vkDown = 40, vkDelete = 46;
+constexpr int vkBack = 8, vkTab = 9, vkReturn = 13, vkEscape = 27, vkSpace = 32, vkEnd = 35,
+              vkHome = 36, vkLeft = 37, vkUp = 38, vkRight = 39, vkDown = 40, vkDelete = 46;

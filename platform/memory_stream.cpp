@@ -12,8 +12,8 @@ void TMemoryStream::Clear() {
 
 void TMemoryStream::Read(void* target, std::size_t count, const std::string& what) {
   if (Position > Bytes.size() || Bytes.size() - Position < count) {
-    throw EStreamReadError(what + ": stream read error (ends after " + std::to_string(Bytes.size()) +
-                           " bytes)");
+    throw EStreamReadError(what + ": stream read error (ends after " +
+                           std::to_string(Bytes.size()) + " bytes)");
   }
   if (count > 0) std::memcpy(target, Bytes.data() + Position, count);
   Position += count;

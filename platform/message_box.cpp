@@ -24,7 +24,8 @@ std::vector<TRecordedMessageBox>& Recorded() {
 // A box needs a display that a person looks at; the dummy driver has none.
 bool CanShowBoxes() {
   const char* driver = SDL_GetCurrentVideoDriver();
-  return SDL_WasInit(SDL_INIT_VIDEO) != 0 && driver != nullptr && std::string_view(driver) != "dummy";
+  return SDL_WasInit(SDL_INIT_VIDEO) != 0 && driver != nullptr &&
+         std::string_view(driver) != "dummy";
 }
 
 }  // namespace

@@ -133,21 +133,17 @@ bool IsCloseKey(SDL_Keycode key) {
 // Whether the event ends the box; a close request meant for the game is handed back.
 bool EndsTheBox(SDL_Event& event, Uint32 box, const TRect& button) {
   switch (event.type) {
-    case SDL_QUIT:
-      SDL_PushEvent(&event);
-      return true;
+    case SDL_QUIT: SDL_PushEvent(&event); return true;
     case SDL_WINDOWEVENT:
       if (event.window.event != SDL_WINDOWEVENT_CLOSE) return false;
       if (event.window.windowID != box) SDL_PushEvent(&event);
       return true;
-    case SDL_KEYDOWN:
-      return event.key.windowID == box && IsCloseKey(event.key.keysym.sym);
+    case SDL_KEYDOWN: return event.key.windowID == box && IsCloseKey(event.key.keysym.sym);
     case SDL_MOUSEBUTTONUP:
       return event.button.windowID == box && event.button.x >= button.Left &&
              event.button.x < button.Right && event.button.y >= button.Top &&
              event.button.y < button.Bottom;
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -196,15 +192,15 @@ bool RunMessageWindow(TMessageIcon icon, std::string_view title, std::string_vie
   const int w = box.Bitmap.Width(), h = box.Bitmap.Height();
   const TPoint at = PlaceMessageBox(WindowRect(owner), w, h, display);
 
-  std::unique_ptr<SDL_Window, TWindowCloser> window(SDL_CreateWindow(
-      Cp1252ToUtf8(title).c_str(), at.X, at.Y, w, h, SDL_WINDOW_ALWAYS_ON_TOP));
+  std::unique_ptr<SDL_Window, TWindowCloser> window(
+      SDL_CreateWindow(Cp1252ToUtf8(title).c_str(), at.X, at.Y, w, h, SDL_WINDOW_ALWAYS_ON_TOP));
   if (!window) return false;
   if (owner != nullptr) SDL_SetWindowModalFor(window.get(), owner);
   std::unique_ptr<SDL_Renderer, TWindowCloser> renderer(
       SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
   if (!renderer) return false;
-  std::unique_ptr<SDL_Texture, TWindowCloser> texture(SDL_CreateTexture(
-      renderer.get(), SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC, w, h));
+  std::unique_ptr<SDL_Texture, TWindowCloser> texture(
+      SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC, w, h));
   if (!texture || SDL_UpdateTexture(texture.get(), nullptr, box.Bitmap.Bits(), w * 4) != 0) {
     return false;
   }

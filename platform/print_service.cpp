@@ -32,7 +32,8 @@ class TCupsPrintService : public TPrintService {
     std::vector<TPrinter> printers;
     for (int i = 0; i < count; ++i) {
       // Instances are option sets of a printer, not printers of their own.
-      if (dests[i].instance == nullptr) printers.push_back({dests[i].name, dests[i].is_default != 0});
+      if (dests[i].instance == nullptr)
+        printers.push_back({dests[i].name, dests[i].is_default != 0});
     }
     cupsFreeDests(count, dests);
     return printers;
@@ -62,8 +63,8 @@ TPrintJob TRecordingPrintService::Submit(const std::string& printer,
                                          const std::filesystem::path& pdf,
                                          const std::string& title) {
   std::ifstream in(pdf, std::ios::binary);
-  Jobs.push_back({printer, title,
-                  std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()),
-                  pdf});
+  Jobs.push_back(
+      {printer, title,
+       std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), pdf});
   return {static_cast<int>(Jobs.size()), {}};
 }

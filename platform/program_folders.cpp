@@ -35,7 +35,8 @@ std::vector<TDataPlace> DataFolderCandidates(const TDataSearch& search) {
     return {{fs::path(*search.Environment), TDataOrigin::Environment}};
   }
   return {{search.ProgramFolder / "DATAS", TDataOrigin::BesideProgram},
-          {(search.ProgramFolder / search.InstalledFromProgram).lexically_normal(), TDataOrigin::Installed}};
+          {(search.ProgramFolder / search.InstalledFromProgram).lexically_normal(),
+           TDataOrigin::Installed}};
 }
 
 TDataPlace FindDataFolder(const TDataSearch& search) {
@@ -45,7 +46,11 @@ TDataPlace FindDataFolder(const TDataSearch& search) {
     std::error_code error;
     if (fs::is_directory(place.Folder, error)) return place;
     // Appended piece by piece: g++ 12 at -O3 warns (wrongly) of "\n" + string.
-    tried.append("\n").append(place.Folder.string()).append(" (").append(OriginText(place.Origin)).append(")");
+    tried.append("\n")
+        .append(place.Folder.string())
+        .append(" (")
+        .append(OriginText(place.Origin))
+        .append(")");
   }
   throw EFileOpenError("The data folder of Tessaline was not found. Places tried:" + tried);
 }
@@ -58,14 +63,16 @@ fs::path ProgramFolder() {
 }
 
 TDataSearch ProgramDataSearch(const std::optional<fs::path>& commandLine) {
-  TDataSearch search{commandLine, std::nullopt, ProgramFolder(), TESSALINE_INSTALLED_DATA_FROM_PROGRAM};
+  TDataSearch search{commandLine, std::nullopt, ProgramFolder(),
+                     TESSALINE_INSTALLED_DATA_FROM_PROGRAM};
   if (const char* variable = std::getenv("TESSALINE_DATA")) search.Environment = variable;
   return search;
 }
 
 std::optional<fs::path> UserPlayerFolder(const char* xdgDataHome, const char* home) {
   // The desktop's rules ignore a relative XDG_DATA_HOME.
-  if (xdgDataHome && fs::path(xdgDataHome).is_absolute()) return fs::path(xdgDataHome) / "tessaline";
+  if (xdgDataHome && fs::path(xdgDataHome).is_absolute())
+    return fs::path(xdgDataHome) / "tessaline";
   if (home && *home) return fs::path(home) / ".local" / "share" / "tessaline";
   return std::nullopt;
 }
@@ -84,9 +91,12 @@ TPlayerPlace ChoosePlayerFolder(const TDataPlace& data, const std::optional<fs::
   if (!userFolder) return {"", "no home folder is known"};
   std::error_code error;
   fs::create_directories(*userFolder, error);
-  if (error) return {*userFolder, "the folder '" + userFolder->string() + "' cannot be made: " + error.message()};
+  if (error)
+    return {*userFolder,
+            "the folder '" + userFolder->string() + "' cannot be made: " + error.message()};
   if (!Writable(*userFolder)) {
-    return {*userFolder, "the folder '" + userFolder->string() + "' cannot be written: " + std::strerror(errno)};
+    return {*userFolder,
+            "the folder '" + userFolder->string() + "' cannot be written: " + std::strerror(errno)};
   }
   return {*userFolder, ""};
 }

@@ -49,4 +49,5 @@ struct TPlayerPlace {
 
 // A writable data folder that was not installed keeps the player's files (a portable copy);
 // otherwise they go to the user's folder, which is created when missing.
-TPlayerPlace ChoosePlayerFolder(const TDataPlace& data, const std::optional<std::filesystem::path>& userFolder);
+TPlayerPlace ChoosePlayerFolder(const TDataPlace& data,
+                                const std::optional<std::filesystem::path>& userFolder);

@@ -69,7 +69,6 @@ TPoint OutputToScene(const TRect& fitted, int x, int y) {
           map(y, fitted.Top, fitted.Height(), kSceneHeight)};
 }
 
-
 TScenePlacement PlaceScene(int outputWidth, int outputHeight) {
   const TRect fitted = FitScene(outputWidth, outputHeight);
   const int scale = std::min(outputWidth / kSceneWidth, outputHeight / kSceneHeight);
@@ -133,8 +132,8 @@ std::uint32_t Mix(std::uint32_t a, std::uint32_t b, std::uint32_t weight) {
 void ScaleSharp(const TBitmap32& scene, const TScenePlacement& p, const TRect& area,
                 std::uint32_t* output, int pitch) {
   for (int y = area.Top; y < area.Bottom; ++y, output += pitch) {
-    const TColor32* row = scene.Bits() + static_cast<std::size_t>((y - p.Target.Top) / p.Scale) *
-                                             scene.Width();
+    const TColor32* row =
+        scene.Bits() + static_cast<std::size_t>((y - p.Target.Top) / p.Scale) * scene.Width();
     for (int x = area.Left; x < area.Right; ++x)
       output[x - area.Left] = 0xFF000000u | row[(x - p.Target.Left) / p.Scale];
   }

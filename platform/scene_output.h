@@ -9,7 +9,7 @@
 #include "platform/scene_size.h"
 
 // A frame handler's answer to when the next frame is due, in milliseconds from now.
-constexpr std::uint32_t kFrameEveryRefresh = 0;  // something moves: at the display's rate
+constexpr std::uint32_t kFrameEveryRefresh = 0;     // something moves: at the display's rate
 constexpr std::uint32_t kNoFrameDue = 0xFFFFFFFFu;  // only input brings the next frame
 
 // Rows are compared in bands of this height; each band with a change gives one rectangle.

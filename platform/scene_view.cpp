@@ -58,9 +58,9 @@ bool SceneChannelOrder(const SDL_Surface* surface) {
 }  // namespace
 
 TSceneView::TSceneView(const std::string& title, int width, int height) {
-  FWindow = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                             height,
-                             SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
+  FWindow =
+      SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                       SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
   if (!FWindow) ThrowSdlError("cannot create the window");
   if (RenderNodePresent()) OpenRenderer();
 }
@@ -74,8 +74,8 @@ TSceneView::~TSceneView() {
 void TSceneView::OpenRenderer() {
   const int driver = AcceleratedDriverIndex();
   if (driver < 0) return;
-  FRenderer = SDL_CreateRenderer(FWindow, driver,
-                                 SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  FRenderer =
+      SDL_CreateRenderer(FWindow, driver, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (FRenderer && !SoftwareGl())
     FTexture = SDL_CreateTexture(FRenderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                                  kSceneWidth, kSceneHeight);
@@ -85,8 +85,8 @@ void TSceneView::OpenRenderer() {
     return;
   }
   SDL_RendererInfo info;
-  FVsync = SDL_GetRendererInfo(FRenderer, &info) == 0 &&
-           (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  FVsync =
+      SDL_GetRendererInfo(FRenderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
 }
 
 TPoint TSceneView::OutputSize() const {
@@ -121,8 +121,7 @@ void TSceneView::RenderTexture() {
   SDL_RenderCopy(FRenderer, FTexture, nullptr, &target);
 }
 
-void TSceneView::ScaleIntoSurface(SDL_Surface* surface, const TBitmap32& scene,
-                                  const TRect& area) {
+void TSceneView::ScaleIntoSurface(SDL_Surface* surface, const TBitmap32& scene, const TRect& area) {
   const TScenePlacement placement = PlaceScene(surface->w, surface->h);
   if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
   auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
@@ -132,11 +131,11 @@ void TSceneView::ScaleIntoSurface(SDL_Surface* surface, const TBitmap32& scene,
   } else {
     FConvert.resize(static_cast<std::size_t>(area.Width()) * area.Height());
     ScaleScene(scene, placement, area, FConvert.data(), area.Width());
-    SDL_ConvertPixels(area.Width(), area.Height(), SDL_PIXELFORMAT_ARGB8888, FConvert.data(),
-                      area.Width() * 4, surface->format->format,
-                      pixels + area.Top * surface->pitch +
-                          area.Left * surface->format->BytesPerPixel,
-                      surface->pitch);
+    SDL_ConvertPixels(
+        area.Width(), area.Height(), SDL_PIXELFORMAT_ARGB8888, FConvert.data(), area.Width() * 4,
+        surface->format->format,
+        pixels + area.Top * surface->pitch + area.Left * surface->format->BytesPerPixel,
+        surface->pitch);
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
 }
@@ -151,8 +150,9 @@ void TSceneView::ShowAll(const TBitmap32& scene) {
   }
   SDL_Surface* surface = SDL_GetWindowSurface(FWindow);
   if (!surface) ThrowSdlError("cannot draw into the window");
-  SDL_FillRect(surface, nullptr,
-               SDL_MapRGB(surface->format, (FBars >> 16) & 0xFF, (FBars >> 8) & 0xFF, FBars & 0xFF));
+  SDL_FillRect(
+      surface, nullptr,
+      SDL_MapRGB(surface->format, (FBars >> 16) & 0xFF, (FBars >> 8) & 0xFF, FBars & 0xFF));
   ScaleIntoSurface(surface, scene, PlaceScene(surface->w, surface->h).Target);
   SDL_UpdateWindowSurface(FWindow);
 }
@@ -174,7 +174,8 @@ void TSceneView::ShowChanged(const TBitmap32& scene, const std::vector<TRect>& c
     ScaleIntoSurface(surface, scene, area);
     sent.push_back(SdlRect(area));
   }
-  if (!sent.empty()) SDL_UpdateWindowSurfaceRects(FWindow, sent.data(), static_cast<int>(sent.size()));
+  if (!sent.empty())
+    SDL_UpdateWindowSurfaceRects(FWindow, sent.data(), static_cast<int>(sent.size()));
 }
 
 TBitmap32 TSceneView::Screenshot(const TBitmap32& scene) {

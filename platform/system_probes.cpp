@@ -42,7 +42,7 @@ bool DisplayModeAvailable(int width, int height) {
 
 std::string PreferredLanguage() {
   const std::unique_ptr<SDL_Locale, decltype(&SDL_free)> locales(SDL_GetPreferredLocales(),
-                                                                  &SDL_free);
+                                                                 &SDL_free);
   if (!locales || !locales->language) return {};
   std::string language = locales->language;
   for (char& c : language)

@@ -98,8 +98,7 @@ void LoadTileSetPictures(const std::string& name) {
   LoadTileFrames(name);
   LoadImageFile(FirstExisting({set + "B.Q7B", "TileSets\\DefaultB.Q7B"}), CornerFrames, false,
                 true);
-  LoadImageFile(FirstExisting({set + "E.Q7B", "TileSets\\DefaultC.Q7B"}), HoverFrames, true,
-                false);
+  LoadImageFile(FirstExisting({set + "E.Q7B", "TileSets\\DefaultC.Q7B"}), HoverFrames, true, false);
   LoadImageFile(FirstExisting({"Boards\\" + name + "P.Q7B", "Boards\\" + name + "P.Q7G",
                                "Graphics\\Preview.Q7G"}),
                 PreviewBack, false, true);
@@ -174,8 +173,7 @@ void PaintViewSlots() {
 void PaintButtons() {
   for (int i = 1; i <= 5; ++i) {
     const int top = ButtonStrip.Top + (i - 1) * ButtonStrip.H;
-    const TRect cell{ButtonStrip.Left, top, ButtonStrip.Left + ButtonStrip.W,
-                     top + ButtonStrip.H};
+    const TRect cell{ButtonStrip.Left, top, ButtonStrip.Left + ButtonStrip.W, top + ButtonStrip.H};
     BoardImage->Draw(ButtonRects[i].Left, ButtonRects[i].Top, cell, *ButtonSheet);
   }
 }
@@ -263,18 +261,18 @@ void ApplyTileSetAdjustments() {
 void LoadBoardLanguageImages(const std::string& name) {
   if (!BoardImage) throw EPlatformError("the board's language pictures need a loaded board");
   const std::string board = "Boards\\" + name, n = std::to_string(LanguageNumber);
-  LoadImageFile(FirstExisting({board + "N_" + n + ".Q7B", board + "N_" + n + ".Q7G",
-                               board + "N.Q7B", "Boards\\DefaultN_L" + n + ".Q7B",
-                               "Boards\\DefaultN_L" + n + ".Q7G", board + "N.Q7G",
-                               "Boards\\DefaultN.Q7G", "Boards\\DefaultN.Q7B"}),
-                GlyphSheet, true, false);
+  LoadImageFile(
+      FirstExisting({board + "N_" + n + ".Q7B", board + "N_" + n + ".Q7G", board + "N.Q7B",
+                     "Boards\\DefaultN_L" + n + ".Q7B", "Boards\\DefaultN_L" + n + ".Q7G",
+                     board + "N.Q7G", "Boards\\DefaultN.Q7G", "Boards\\DefaultN.Q7B"}),
+      GlyphSheet, true, false);
   LoadImageFile(FirstExisting({board + "_L" + n + ".Q7G", "Boards\\Default_L" + n + ".Q7G"}),
                 Scratch, false, false);
   BoardImage->Draw(0, 0, *Scratch);
-  LoadImageFile(FirstExisting({board + "B_L" + n + ".Q7G", board + "B_L" + n + ".Q7B",
-                               "Boards\\DefaultB_L" + n + ".Q7G",
-                               "Boards\\DefaultB_L" + n + ".Q7B"}),
-                ButtonSheet, false, false);
+  LoadImageFile(
+      FirstExisting({board + "B_L" + n + ".Q7G", board + "B_L" + n + ".Q7B",
+                     "Boards\\DefaultB_L" + n + ".Q7G", "Boards\\DefaultB_L" + n + ".Q7B"}),
+      ButtonSheet, false, false);
   PaintButtons();
 }
 

@@ -14,8 +14,8 @@ constexpr std::uint32_t kInfoHeaderSize = 40;
 constexpr std::uint32_t kRgb = 0, kBitFields = 3;
 
 [[noreturn]] void Refuse(const std::string& fileName, const std::string& what) {
-  throw EConvertError("'" + Cp1252ToUtf8(fileName) + "': damaged or unsupported BMP picture (" + what +
-                      ")");
+  throw EConvertError("'" + Cp1252ToUtf8(fileName) + "': damaged or unsupported BMP picture (" +
+                      what + ")");
 }
 
 // Little-endian fields of the file, each checked to lie inside it.
@@ -173,8 +173,8 @@ void SaveBmpStream(const TBitmap32& bitmap, TMemoryStream& stream, int bitsPerPi
   }
   const int bytesPerPixel = bitsPerPixel / 8;
   const std::size_t stride =
-      (static_cast<std::size_t>(bitmap.Width()) * static_cast<std::size_t>(bytesPerPixel) + 3) /
-      4 * 4;
+      (static_cast<std::size_t>(bitmap.Width()) * static_cast<std::size_t>(bytesPerPixel) + 3) / 4 *
+      4;
   const std::size_t imageSize = stride * static_cast<std::size_t>(bitmap.Height());
   const std::size_t offset = kFileHeaderSize + kInfoHeaderSize;
   std::vector<std::uint8_t> file(offset + imageSize, 0);

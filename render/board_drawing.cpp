@@ -172,8 +172,8 @@ class TStackDrawer {
   // Whether every plate a face can show lies inside FaceSheet, so that each face drawn covers
   // its whole area, and the grid steps are positive for finding the faces over an area.
   bool FacesCover() const {
-    const TRect plates = FConceal ? PlateRect(*FConceal)
-                                  : CellRect(0, 0, kPlateColumns * FaceW, kPlateRows * FaceH);
+    const TRect plates =
+        FConceal ? PlateRect(*FConceal) : CellRect(0, 0, kPlateColumns * FaceW, kPlateRows * FaceH);
     return HalfW > 0 && HalfH > 0 && !plates.Empty() &&
            IntersectRect(plates, FaceSheet->BoundsRect()) == plates;
   }

@@ -24,21 +24,21 @@ inline std::unique_ptr<TBitmap32> FaceSheet, SymbolSheet, TileFrames, CornerFram
     PreviewBack, BoardImage, GlyphSheet, ButtonSheet, Scratch, BoardSnapshot, CoverSnapshot;
 
 // Tile-set metrics ("TileSets\<name>.crd").
-inline std::int8_t HitW = 0, HitH = 0;          // the clickable area of a tile
-inline std::int8_t FaceW = 0, FaceH = 0;        // a face-sheet cell
-inline std::int8_t HalfW = 0, HalfH = 0;        // screen step of a grid column / row
-inline std::int8_t LayerDX = 0, LayerDY = 0;    // screen shift per layer
-inline std::int8_t HitDX = 0, HitDY = 0;        // clickable area from the face position
-inline std::int8_t FrameDX = 0, FrameDY = 0;    // tile frames from the face position
-inline std::int16_t MiniX = 0, MiniY = 0;       // the mini tile inside FaceSheet
+inline std::int8_t HitW = 0, HitH = 0;        // the clickable area of a tile
+inline std::int8_t FaceW = 0, FaceH = 0;      // a face-sheet cell
+inline std::int8_t HalfW = 0, HalfH = 0;      // screen step of a grid column / row
+inline std::int8_t LayerDX = 0, LayerDY = 0;  // screen shift per layer
+inline std::int8_t HitDX = 0, HitDY = 0;      // clickable area from the face position
+inline std::int8_t FrameDX = 0, FrameDY = 0;  // tile frames from the face position
+inline std::int16_t MiniX = 0, MiniY = 0;     // the mini tile inside FaceSheet
 inline std::int8_t MiniW = 0, MiniH = 0;
 inline std::int8_t MiniLayerShift = 0, MiniStepX = 0, MiniStepY = 0;  // the layout preview
 inline std::int8_t MiniTopDX = 0, MiniTopDY = 0, MiniTopInset = 0, MiniTopExtra = 0;
 inline std::int8_t MiniOriginX = 0, MiniOriginY = 0;
 // Derived from the pictures.
-inline std::int16_t FrameW = 0, FrameH = 0;     // one of the five TileFrames
-inline std::int16_t CornerW = 0, CornerH = 0;   // one of the four CornerFrames
-inline std::int16_t DimRows = 0;                // from a face cell down to its dimmed cell
+inline std::int16_t FrameW = 0, FrameH = 0;    // one of the five TileFrames
+inline std::int16_t CornerW = 0, CornerH = 0;  // one of the four CornerFrames
+inline std::int16_t DimRows = 0;               // from a face cell down to its dimmed cell
 
 // Cells of ButtonSheet as the file holds them: left, top, cell width, cell height.
 struct TCellStrip {
@@ -48,24 +48,24 @@ struct TCellStrip {
 
 // The board's screen layout ("Boards\<name>.cr<n>" or ".crd"). Values were range-checked to
 // their widths when read; rectangles are held as left, top, right, bottom.
-inline TPoint ViewSlotA, ViewSlotB;       // face positions of the two tile-view slots
-inline TPoint BoardOrigin;                // face position of grid cell (0, 0) on layer 0
-inline TRect SpeedLabelRect;              // in GlyphSheet
-inline TRect PlayArea, SceneArea;         // in the scene
+inline TPoint ViewSlotA, ViewSlotB;  // face positions of the two tile-view slots
+inline TPoint BoardOrigin;           // face position of grid cell (0, 0) on layer 0
+inline TRect SpeedLabelRect;         // in GlyphSheet
+inline TRect PlayArea, SceneArea;    // in the scene
 inline std::uint8_t MenuDimAlpha = 0;
-inline std::array<TRect, 12> DigitRects;  // in GlyphSheet: 0-9, separator, colon
+inline std::array<TRect, 12> DigitRects;                   // in GlyphSheet: 0-9, separator, colon
 inline TRect SolvedWordRect, LostWordRect, NewRecordRect;  // in GlyphSheet
 // The lines that say why a game was lost; empty for a board whose layout has none.
 inline TRect TimeUpLineRect, NoPairLineRect;  // in GlyphSheet
-inline std::array<TPoint, 4> CounterPos;  // score, moves, tiles, clock
-inline std::array<TRect, 4> CounterBack;  // restored from BoardImage before each counter
-inline std::array<TRect, 6> ButtonRects;  // [1..5]: reshuffle, hint, undo, pause, menu
-inline std::array<TPoint, 7> IndicatorPos;  // [1..3] reshuffles, [4..6] hints
+inline std::array<TPoint, 4> CounterPos;      // score, moves, tiles, clock
+inline std::array<TRect, 4> CounterBack;      // restored from BoardImage before each counter
+inline std::array<TRect, 6> ButtonRects;      // [1..5]: reshuffle, hint, undo, pause, menu
+inline std::array<TPoint, 7> IndicatorPos;    // [1..3] reshuffles, [4..6] hints
 inline TPoint LevelPos;
-inline TCellStrip ButtonStrip;            // button cells in ButtonSheet
-inline TRect IndicatorCell;               // the first indicator cell in ButtonSheet
+inline TCellStrip ButtonStrip;  // button cells in ButtonSheet
+inline TRect IndicatorCell;     // the first indicator cell in ButtonSheet
 inline TPoint TimeBarPos;
-inline TCellStrip TimeBarSrc;             // W and H: one time-bar segment
+inline TCellStrip TimeBarSrc;  // W and H: one time-bar segment
 inline TRect FirstWordRect, PauseWordRect, PauseLineRect, ContinueLineRect;  // in GlyphSheet
 inline std::int16_t DigitGap = 0, SeparatorGap = 0, ColonGap = 0;
 
@@ -89,7 +89,7 @@ struct TDrawingState {
   // HoverTile and PrevHoverTile as the last frame saw them: the hit test knows nothing of the
   // drawing, so the drawing notices its changes itself.
   std::uint16_t SeenHover = 0, SeenPrevHover = 0;
-  TPoint SpeedLabelPos;  // where the last frame drew the speed label; X = 0 for none
+  TPoint SpeedLabelPos;         // where the last frame drew the speed label; X = 0 for none
   std::uint16_t SeenFocus = 0;  // Game.FocusTile as the scene shows it
 };
 

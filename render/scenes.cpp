@@ -205,7 +205,8 @@ void DrawEndScreen(bool lost) {
   DrawCentredPair(FirstWordRect, lost ? LostWordRect : SolvedWordRect);
   if (Game.NoAnimations && Game.NewRecord) DrawLine(NewRecordRect, NewRecordDrop());
   // Where a record would stand: a lost game never sets one. The clock may run on after the end.
-  const TRect& reason = Game.Timed() && TimeLeftPercent(Game.GameEndedAt) == 0 ? TimeUpLineRect : NoPairLineRect;
+  const TRect& reason =
+      Game.Timed() && TimeLeftPercent(Game.GameEndedAt) == 0 ? TimeUpLineRect : NoPairLineRect;
   if (lost && reason.Width() > 0) DrawLine(reason, NewRecordDrop());
 }
 
@@ -252,8 +253,11 @@ int ShownMovesBack = 0;
 std::string MovesBackText(int back) {
   const std::string n = std::to_string(back);
   if (LanguageNumber == 1)
-    return "Nicht mehr l\xF6sbar: " + n + (back == 1 ? " Zug" : " Z\xFCge") + " zur\xFC" "ck, und es geht wieder.";
-  return "This game can no longer be won: undo " + n + (back == 1 ? " move" : " moves") + " to get back.";
+    return "Nicht mehr l\xF6sbar: " + n + (back == 1 ? " Zug" : " Z\xFCge") +
+           " zur\xFC"
+           "ck, und es geht wieder.";
+  return "This game can no longer be won: undo " + n + (back == 1 ? " move" : " moves") +
+         " to get back.";
 }
 
 // Drawn in every frame while it shows, since the tiles beneath may be redrawn at any time.

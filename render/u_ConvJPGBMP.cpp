@@ -2,12 +2,12 @@
 // program, and the conversion of a JPEG buffer into a 24-bit BMP buffer.
 #include "render/u_ConvJPGBMP.h"
 
+#include <jpeglib.h>
+
 #include <csetjmp>
 #include <cstdio>
 #include <memory>
 #include <vector>
-
-#include <jpeglib.h>
 
 #include "platform/cp1252.h"
 #include "platform/errors.h"

@@ -6,17 +6,17 @@
 #include <limits>
 #include <string>
 
+#include "controls/keyboard_navigation.h"
+#include "controls/print_dialog.h"
 #include "game/game.h"
 #include "game/keyboard_focus.h"
 #include "menus/menu_builder.h"
 #include "menus/page_actions.h"
 #include "menus/texts.h"
+#include "platform/checked.h"
 #include "platform/data_folder.h"
 #include "platform/fonts.h"
-#include "platform/checked.h"
 #include "platform/message_box.h"
-#include "controls/keyboard_navigation.h"
-#include "controls/print_dialog.h"
 #include "platform/system_probes.h"
 #include "render/u_Graphix.h"
 #include "shell/asset_catalogue.h"
@@ -337,9 +337,7 @@ void TMainForm::PresentScene() {
 void TMainForm::HandleEvent(const TAppEvent& event) {
   const TInputEvent& input = event.Input;
   switch (event.Kind) {
-    case TAppEventKind::KeyUp:
-      FormKeyUp(input.Key);
-      return;
+    case TAppEventKind::KeyUp: FormKeyUp(input.Key); return;
     case TAppEventKind::Window:
       if (event.Window == TWindowEventKind::CloseRequested) FormCloseQuery();
       // A game left running in a window out of sight would lose its time: it pauses.
@@ -349,8 +347,7 @@ void TMainForm::HandleEvent(const TAppEvent& event) {
         PauseGame();
       }
       return;
-    case TAppEventKind::Input:
-      break;
+    case TAppEventKind::Input: break;
   }
   switch (input.Kind) {
     case TInputKind::MouseMove:
@@ -381,9 +378,7 @@ void TMainForm::HandleEvent(const TAppEvent& event) {
       }
       Controls.HandleInput(input);
       return;
-    case TInputKind::MouseWheel:
-      Controls.HandleInput(input);
-      return;
+    case TInputKind::MouseWheel: Controls.HandleInput(input); return;
   }
 }
 
@@ -439,8 +434,7 @@ void TMainForm::RunButtonCommand(int button) {
       allowed = !MenuOpen;
       if (allowed) ToggleMenu(false);
       break;
-    default:
-      break;
+    default: break;
   }
   if (!allowed) ButtonPressed = ClickTaken = false;
 }

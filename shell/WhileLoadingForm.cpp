@@ -16,10 +16,10 @@
 #include "render/assets.h"
 #include "render/pictures.h"
 #include "shell/MainUnit.h"
+#include "shell/cursor_images.h"
 #include "shell/settings.h"
 #include "shell/start_folders.h"
 #include "shell/u_CheckSystem2D.h"
-#include "shell/cursor_images.h"
 #include "shell/window_icon.h"
 
 namespace {

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr std::uint32_t kScoreStepMs = 10;  // the counted score moves on every 10 ms
+constexpr std::uint32_t kScoreStepMs = 10;   // the counted score moves on every 10 ms
 constexpr std::uint32_t kHoverFadeMs = 334;  // the highlight's fade: 250 / 0.75, rounded up
 
 // Milliseconds until the clock reaches `at`, or none when it has passed: a frame at or after
@@ -42,10 +42,10 @@ bool PlayAnimating() {
   if (Game.ChangedCount != 0 || Game.PrevSelection != 0 || Game.PrevHint.First != 0 ||
       Game.PrevHint.Second != 0 || Game.RestoredPair.First != 0 || Game.RestoredPair.Second != 0)
     return true;
-  if (Game.FocusTile != Drawing.SeenFocus || Game.HoverTile != Drawing.SeenHover || Drawing.FadingHoverRedraw != Game.PrevHoverTile)
+  if (Game.FocusTile != Drawing.SeenFocus || Game.HoverTile != Drawing.SeenHover ||
+      Drawing.FadingHoverRedraw != Game.PrevHoverTile)
     return true;
-  if (Drawing.RemovalDrawn || Game.SpeedLabelTile != 0 || Drawing.SpeedLabelPos.X != 0)
-    return true;
+  if (Drawing.RemovalDrawn || Game.SpeedLabelTile != 0 || Drawing.SpeedLabelPos.X != 0) return true;
   if (Game.MoveCount > 0 && Until(std::uint64_t{Game.SettleAt} + kSettleMs + 1) != kNoFrameDue)
     return true;
   return (HintShown() && !Game.NoAnimations) || HoverAnimating();
@@ -101,8 +101,7 @@ std::uint32_t GameOverDue() {
 std::uint32_t ModeDue() {
   switch (Game.ScreenMode) {
     case ModePlaying: return PlayingDue();
-    case ModePaused:
-      return !MenuOpen && !Game.NoAnimations ? kFrameEveryRefresh : kNoFrameDue;
+    case ModePaused: return !MenuOpen && !Game.NoAnimations ? kFrameEveryRefresh : kNoFrameDue;
     case ModeNewBoard:
     case ModeReshuffling: return kFrameEveryRefresh;
     case ModeGameOver: return GameOverDue();

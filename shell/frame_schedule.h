@@ -12,7 +12,8 @@ constexpr std::uint32_t kEndPromptDelay = 5000;
 // The name field's caret: on and off for this long each.
 constexpr std::uint32_t kCaretPhaseMs = 300;
 
-// Milliseconds of GameClock from now (or kFrameEveryRefresh, kNoFrameDue) until the next frame changes what is shown or a timed rule
-// acts (clock seconds, automatic hint, stuck warning, the no-move check, the end prompt, the
-// caret), read from the game, drawing, menu and input state as the last frame left them.
+// Milliseconds of GameClock from now (or kFrameEveryRefresh, kNoFrameDue) until the next frame
+// changes what is shown or a timed rule acts (clock seconds, automatic hint, stuck warning, the
+// no-move check, the end prompt, the caret), read from the game, drawing, menu and input state as
+// the last frame left them.
 std::uint32_t NextFrameDue();

@@ -11,12 +11,12 @@
 
 #include "datafiles/u_Encrypt.h"
 #include "game/game.h"
+#include "menus/menu_state.h"
 #include "platform/data_folder.h"
 #include "platform/errors.h"
 #include "platform/number_text.h"
 #include "render/assets.h"
 #include "render/board_drawing.h"
-#include "menus/menu_state.h"
 #include "shell/shell_state.h"
 #include "sound/effects_music.h"
 
@@ -232,7 +232,8 @@ void WriteFirstSettings() {
   // A mode given for this start only is not stored while it is still in force.
   bool stored = FullScreenForThisStart == FullScreen ? FullScreenStored : FullScreen;
   const TSettingLine& screen = kFirstLines[1];
-  const std::array<TSettingLine, 2> lines{{kFirstLines[0], {screen.Line, screen.What, TFlagLine{&stored}}}};
+  const std::array<TSettingLine, 2> lines{
+      {kFirstLines[0], {screen.Line, screen.What, TFlagLine{&stored}}}};
   WriteSettingLines(kFirstFile, lines);
 }
 

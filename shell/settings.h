@@ -28,8 +28,9 @@ void WriteGameSettings();
 void WriteSolverSettings();
 
 // The settings step of the main window's creation: the cursor and animation defaults,
-// SetDefaults and HoverHighlight, ReadGameSettings, "SOLVER.CFG", ApplyAssistMode, and NoAnimations implying
-// FewerAnimations. MusicVolume keeps what the sound start-up gave it unless the file says else.
+// SetDefaults and HoverHighlight, ReadGameSettings, "SOLVER.CFG", ApplyAssistMode, and NoAnimations
+// implying FewerAnimations. MusicVolume keeps what the sound start-up gave it unless the file says
+// else.
 void LoadStartSettings();
 
 // The list filled from "FavList.lst" when it exists, then sorted.

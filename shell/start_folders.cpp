@@ -10,7 +10,9 @@
 namespace {
 
 // Paths are UTF-8 on disk and Windows-1252 in the program's texts.
-std::string Shown(const std::filesystem::path& path) { return Utf8ToCp1252Each(path.string(), "?"); }
+std::string Shown(const std::filesystem::path& path) {
+  return Utf8ToCp1252Each(path.string(), "?");
+}
 
 }  // namespace
 
@@ -38,6 +40,7 @@ std::unique_ptr<TPlayerLock> EnterFolders(const std::optional<std::filesystem::p
   SetPlayerFolder(playerFolder, player.Problem.empty());
   // Only now, under the lock: a game still running could be in the middle of a write.
   RemoveStaleWriteTemporaries();
-  if (!player.Problem.empty()) ShowMessageBox(TMessageIcon::Warning, "Tessaline", NotKeptText(player.Problem));
+  if (!player.Problem.empty())
+    ShowMessageBox(TMessageIcon::Warning, "Tessaline", NotKeptText(player.Problem));
   return lock;
 }

@@ -47,13 +47,12 @@ std::string FileListFault() {
     if (fault.empty()) fault = std::move(text);
   };
   if (CountLine(list.Lines.front()) != static_cast<long long>(list.Count()) - 1) {
-    note(where + "1: the count '" + list.Lines.front().substr(0, 20) +
-         "' is not the " + std::to_string(list.Count() - 1) + " files listed");
+    note(where + "1: the count '" + list.Lines.front().substr(0, 20) + "' is not the " +
+         std::to_string(list.Count() - 1) + " files listed");
   }
   for (std::size_t k = 1; k < list.Count(); ++k) {
     if (!ListedFileExists(list.Lines[k])) {
-      note(where + std::to_string(k + 1) + ": '" + list.Lines[k].substr(0, 80) +
-           "' is missing");
+      note(where + std::to_string(k + 1) + ": '" + list.Lines[k].substr(0, 80) + "' is missing");
     }
   }
   return fault;

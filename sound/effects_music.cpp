@@ -56,7 +56,9 @@ constexpr std::array<TEffectKind, kEffectSlots + 1> kEffects = {{
     {"Error", false},
 }};
 
-std::size_t Slot(int slot) { return CheckedRange<std::size_t>(slot, 1, kEffectSlots, "sound effect slot"); }
+std::size_t Slot(int slot) {
+  return CheckedRange<std::size_t>(slot, 1, kEffectSlots, "sound effect slot");
+}
 
 std::string MusicFileName(std::string_view name) { return "Music\\" + std::string(name) + ".ogg"; }
 
@@ -75,7 +77,8 @@ void ReplaceSample(int slot, std::string_view set, bool isDefault) {
   const std::size_t s = Slot(slot);
   EmptySlot(s);
   EffectSamples[s] = LoadSample(EffectFileName(set, slot), DataFileSeed);
-  for (int take = 2; take <= kMostTakes && DataFileExists(EffectFileName(set, slot, take)); ++take) {
+  for (int take = 2; take <= kMostTakes && DataFileExists(EffectFileName(set, slot, take));
+       ++take) {
     const TAudioHandle sample = LoadSample(EffectFileName(set, slot, take), DataFileSeed);
     if (sample != 0) EffectTakes[s].push_back(sample);
   }
@@ -109,7 +112,8 @@ int EffectSlot(std::string_view suffix) {
 
 std::string EffectFileName(std::string_view set, int slot, int take) {
   const std::string number = take == 1 ? "" : std::to_string(take);
-  return "Sounds\\" + std::string(set) + "_" + std::string(kEffects[Slot(slot)].Suffix) + number + ".Q7V";
+  return "Sounds\\" + std::string(set) + "_" + std::string(kEffects[Slot(slot)].Suffix) + number +
+         ".Q7V";
 }
 
 void StartSound() {

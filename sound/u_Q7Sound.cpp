@@ -58,9 +58,13 @@ void SetStreamLoop(TAudioHandle stream, bool on) {
   if (stream != 0) AudioBackend().SetStreamLoop(stream, on);
 }
 
-TAudioChannel PlaySample(TAudioHandle sample) { return sample != 0 ? AudioBackend().PlaySample(sample) : -1; }
+TAudioChannel PlaySample(TAudioHandle sample) {
+  return sample != 0 ? AudioBackend().PlaySample(sample) : -1;
+}
 
-TAudioChannel PlayStream(TAudioHandle stream) { return stream != 0 ? AudioBackend().PlayStream(stream) : -1; }
+TAudioChannel PlayStream(TAudioHandle stream) {
+  return stream != 0 ? AudioBackend().PlayStream(stream) : -1;
+}
 
 void StopChannel(TAudioChannel channel) {
   if (channel >= 0) AudioBackend().StopChannel(channel);
@@ -78,7 +82,9 @@ void CloseStream(TAudioHandle stream) {
   if (stream != 0) AudioBackend().CloseStream(stream);
 }
 
-bool ChannelPlaying(TAudioChannel channel) { return channel >= 0 && AudioBackend().ChannelPlaying(channel); }
+bool ChannelPlaying(TAudioChannel channel) {
+  return channel >= 0 && AudioBackend().ChannelPlaying(channel);
+}
 
 void SetChannelVolume(TAudioChannel channel, std::uint8_t volume) {
   if (channel >= 0) AudioBackend().SetChannelVolume(channel, volume);

@@ -21,7 +21,9 @@ constexpr std::string_view kFileListSource = "filelist.txt";
 constexpr std::string_view kFileListName = "FILELIST.TXT";
 
 struct TNoCaseLess {
-  bool operator()(const std::string& a, const std::string& b) const { return AsciiLessNoCase(a, b); }
+  bool operator()(const std::string& a, const std::string& b) const {
+    return AsciiLessNoCase(a, b);
+  }
 };
 using TNameSet = std::set<std::string, TNoCaseLess>;
 
@@ -43,17 +45,19 @@ void CheckProductNames(const std::vector<TDataProduct>& products) {
   std::vector<const TDataProduct*> byName;
   for (const TDataProduct& product : products) {
     if (IsPlayerFile(product.Name) || AsciiEqualNoCase(product.Name, kFileListName))
-      throw EDataBuildError(product.Source.string() + ": '" + Cp1252ToUtf8(product.Name) +
-                            "' is written by the " +
-                            (IsPlayerFile(product.Name) ? "game for the player" : "data build itself") +
-                            "; no source may provide it");
+      throw EDataBuildError(
+          product.Source.string() + ": '" + Cp1252ToUtf8(product.Name) + "' is written by the " +
+          (IsPlayerFile(product.Name) ? "game for the player" : "data build itself") +
+          "; no source may provide it");
     byName.push_back(&product);
   }
-  std::sort(byName.begin(), byName.end(),
-            [](const TDataProduct* a, const TDataProduct* b) { return AsciiLessNoCase(a->Name, b->Name); });
-  const auto twin = std::adjacent_find(byName.begin(), byName.end(), [](const TDataProduct* a, const TDataProduct* b) {
-    return AsciiEqualNoCase(a->Name, b->Name);
+  std::sort(byName.begin(), byName.end(), [](const TDataProduct* a, const TDataProduct* b) {
+    return AsciiLessNoCase(a->Name, b->Name);
   });
+  const auto twin = std::adjacent_find(byName.begin(), byName.end(),
+                                       [](const TDataProduct* a, const TDataProduct* b) {
+                                         return AsciiEqualNoCase(a->Name, b->Name);
+                                       });
   if (twin != byName.end())
     throw EDataBuildError((*twin)->Source.string() + " and " + twin[1]->Source.string() +
                           " both make the data file '" + Cp1252ToUtf8((*twin)->Name) + "'");
@@ -68,7 +72,9 @@ std::string TrimmedLine(std::string_view line) {
 // The installation list source: one data-file name per line, '#' comments and blank lines.
 std::vector<TRequiredFile> ReadRequiredFiles(const fs::path& source) {
   std::ifstream in(source, std::ios::binary);
-  if (!in) throw EDataBuildError(source.string() + ": cannot be read; it lists the files the game requires");
+  if (!in)
+    throw EDataBuildError(source.string() +
+                          ": cannot be read; it lists the files the game requires");
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   TStringList lines;
   lines.SetText(text);
@@ -85,7 +91,8 @@ std::vector<TRequiredFile> ReadRequiredFiles(const fs::path& source) {
     } catch (const EDataNameError& error) {
       throw EDataBuildError(where + error.what());
     }
-    if (!seen.insert(*name).second) throw EDataBuildError(where + "'" + entry + "' is listed twice");
+    if (!seen.insert(*name).second)
+      throw EDataBuildError(where + "'" + entry + "' is listed twice");
     required.push_back({*name, static_cast<int>(n + 1)});
   }
   return required;
@@ -102,7 +109,8 @@ std::vector<std::string> ReadRecord(const fs::path& record) {
 void WriteRecord(const fs::path& record, const std::vector<std::string>& names) {
   std::ofstream out(record, std::ios::binary | std::ios::trunc);
   for (const std::string& name : names) out << Cp1252ToUtf8(name) << '\n';
-  if (!out.flush()) throw EFileCreateError("cannot write the record of the data build '" + record.string() + "'");
+  if (!out.flush())
+    throw EFileCreateError("cannot write the record of the data build '" + record.string() + "'");
 }
 
 // Stores the plain bytes scrambled, unless the file already holds exactly those bytes: an
@@ -118,7 +126,8 @@ void Store(const std::string& name, std::vector<std::uint8_t> plain, TDataBuildR
   result.Written.push_back(name);
 }
 
-void RemoveStale(const std::vector<std::string>& before, const TNameSet& produced, TDataBuildResult& result) {
+void RemoveStale(const std::vector<std::string>& before, const TNameSet& produced,
+                 TDataBuildResult& result) {
   for (const std::string& name : before) {
     if (produced.contains(name) || IsPlayerFile(name) || !DataFileExists(name)) continue;
     DeleteDataFile(name);
@@ -140,7 +149,8 @@ void CheckRequiredFiles(const std::vector<TRequiredFile>& required, const fs::pa
     if (!DataFileExists(file.Name))
       missing += "\n  line " + std::to_string(file.Line) + ": " + Cp1252ToUtf8(file.Name);
   if (!missing.empty())
-    throw EDataBuildError(source.string() + ": required data files that no source provides:" + missing);
+    throw EDataBuildError(source.string() +
+                          ": required data files that no source provides:" + missing);
 }
 
 }  // namespace
@@ -150,21 +160,24 @@ bool IsPlayerFile(std::string_view name) {
   static constexpr std::string_view kPlayerFolders[] = {"HiScore\\", "SAVED\\"};
   return std::any_of(std::begin(kPlayerFiles), std::end(kPlayerFiles),
                      [&](std::string_view file) { return AsciiEqualNoCase(name, file); }) ||
-         std::any_of(std::begin(kPlayerFolders), std::end(kPlayerFolders), [&](std::string_view folder) {
-           return name.size() > folder.size() && AsciiEqualNoCase(name.substr(0, folder.size()), folder);
-         });
+         std::any_of(std::begin(kPlayerFolders), std::end(kPlayerFolders),
+                     [&](std::string_view folder) {
+                       return name.size() > folder.size() &&
+                              AsciiEqualNoCase(name.substr(0, folder.size()), folder);
+                     });
 }
 
-TDataBuildResult BuildDataFolder(const fs::path& sources, const fs::path& datas, const fs::path& record,
-                                 const std::vector<fs::path>& generated) {
+TDataBuildResult BuildDataFolder(const fs::path& sources, const fs::path& datas,
+                                 const fs::path& record, const std::vector<fs::path>& generated) {
   std::vector<fs::path> roots = {sources};
   roots.insert(roots.end(), generated.begin(), generated.end());
   std::vector<TDataProduct> products = CollectProducts(roots);
   CheckProductNames(products);
   const fs::path fileListSource = sources / kFileListSource;
   const std::vector<TRequiredFile> required = ReadRequiredFiles(fileListSource);
-  std::sort(products.begin(), products.end(),
-            [](const TDataProduct& a, const TDataProduct& b) { return AsciiLessNoCase(a.Name, b.Name); });
+  std::sort(products.begin(), products.end(), [](const TDataProduct& a, const TDataProduct& b) {
+    return AsciiLessNoCase(a.Name, b.Name);
+  });
 
   fs::create_directories(datas);
   SetDataFolder(datas);

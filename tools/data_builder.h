@@ -19,7 +19,8 @@ struct TDataBuildResult {
 // A bad source raises EDataBuildError naming it before any data file is written. `generated`
 // are further source trees of the same shape (minus the file list) that generators wrote, such
 // as the drawn pictures and the synthesised sounds.
-TDataBuildResult BuildDataFolder(const std::filesystem::path& sources, const std::filesystem::path& datas,
+TDataBuildResult BuildDataFolder(const std::filesystem::path& sources,
+                                 const std::filesystem::path& datas,
                                  const std::filesystem::path& record,
                                  const std::vector<std::filesystem::path>& generated = {});
 

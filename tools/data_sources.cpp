@@ -52,8 +52,9 @@ void ProduceFiles(const fs::path& folder, std::vector<TDataProduct>& products) {
     const std::string name = DataName(fs::relative(source, folder), source);
     const std::string bytes = ReadSource(source);
     products.push_back({name,
-                        IsLineTextName(name) ? LineTextToCp1252(bytes, source)
-                                             : std::vector<std::uint8_t>(bytes.begin(), bytes.end()),
+                        IsLineTextName(name)
+                            ? LineTextToCp1252(bytes, source)
+                            : std::vector<std::uint8_t>(bytes.begin(), bytes.end()),
                         source});
   }
 }
@@ -89,7 +90,8 @@ const std::vector<TSourceKind>& SourceKinds() {
 std::vector<fs::path> SourceFiles(const fs::path& folder) {
   std::vector<fs::path> files;
   if (!fs::is_directory(folder)) return files;
-  for (auto it = fs::recursive_directory_iterator(folder); it != fs::recursive_directory_iterator(); ++it) {
+  for (auto it = fs::recursive_directory_iterator(folder); it != fs::recursive_directory_iterator();
+       ++it) {
     if (it->path().filename().string().starts_with('.')) {
       if (it->is_directory()) it.disable_recursion_pending();
       continue;
@@ -101,22 +103,27 @@ std::vector<fs::path> SourceFiles(const fs::path& folder) {
 }
 
 bool IsLineTextName(std::string_view name) {
-  static constexpr std::string_view kLineTextExtensions[] = {".txt", ".crd", ".lst", ".cfg", ".rtf"};
+  static constexpr std::string_view kLineTextExtensions[] = {".txt", ".crd", ".lst", ".cfg",
+                                                             ".rtf"};
   if (std::any_of(std::begin(kLineTextExtensions), std::end(kLineTextExtensions),
                   [&](std::string_view end) { return EndsWithNoCase(name, end); }))
     return true;
   // Per-language board metrics: ".cr" followed by the language number.
   const std::size_t dot = name.rfind('.');
-  return dot != std::string_view::npos && name.size() > dot + 3 && AsciiEqualNoCase(name.substr(dot, 3), ".cr") &&
-         std::all_of(name.begin() + static_cast<long>(dot) + 3, name.end(), [](char c) { return c >= '0' && c <= '9'; });
+  return dot != std::string_view::npos && name.size() > dot + 3 &&
+         AsciiEqualNoCase(name.substr(dot, 3), ".cr") &&
+         std::all_of(name.begin() + static_cast<long>(dot) + 3, name.end(),
+                     [](char c) { return c >= '0' && c <= '9'; });
 }
 
 std::vector<std::uint8_t> LineTextToCp1252(std::string_view text, const fs::path& source) {
   // Some editors start UTF-8 files with a byte-order mark; it is no character of the text.
   if (text.starts_with(kUtf8ByteOrderMark)) text.remove_prefix(kUtf8ByteOrderMark.size());
   if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos)
-    throw EDataBuildError(Shown(source) + ": line " + std::to_string(1 + std::count(text.begin(), text.begin() + static_cast<long>(nul), '\n')) +
-                          ": holds a NUL byte, which would end the text for the game");
+    throw EDataBuildError(
+        Shown(source) + ": line " +
+        std::to_string(1 + std::count(text.begin(), text.begin() + static_cast<long>(nul), '\n')) +
+        ": holds a NUL byte, which would end the text for the game");
   TStringList lines;
   lines.SetText(text);
   TStringList converted;

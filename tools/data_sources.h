@@ -24,7 +24,8 @@ struct TDataProduct {
   std::filesystem::path Source;
 };
 
-using TProduceFn = void (*)(const std::filesystem::path& folder, std::vector<TDataProduct>& products);
+using TProduceFn = void (*)(const std::filesystem::path& folder,
+                            std::vector<TDataProduct>& products);
 
 struct TSourceKind {
   std::string_view Folder;  // below the data source root
@@ -44,4 +45,5 @@ bool IsLineTextName(std::string_view name);
 // The Windows-1252 content of a UTF-8 line text, each line ended by CR LF; EDataBuildError
 // naming `source` and the line when a line is not UTF-8 or holds a character Windows-1252
 // cannot store.
-std::vector<std::uint8_t> LineTextToCp1252(std::string_view text, const std::filesystem::path& source);
+std::vector<std::uint8_t> LineTextToCp1252(std::string_view text,
+                                           const std::filesystem::path& source);

@@ -32,7 +32,8 @@ void DealUniform(std::uint64_t seed) {
   std::shuffle(faces.begin() + 1, faces.begin() + 1 + Game.TileCount, generator);
   for (int i = 1; i <= Game.TileCount; ++i) {
     Game.Tiles[i].Face = faces[static_cast<std::size_t>(i)];
-    Game.Tiles[i].Group = static_cast<std::int8_t>(GroupOfFace(faces[static_cast<std::size_t>(i)], Game.SumTen));
+    Game.Tiles[i].Group =
+        static_cast<std::int8_t>(GroupOfFace(faces[static_cast<std::size_t>(i)], Game.SumTen));
   }
 }
 
@@ -61,12 +62,16 @@ void SolveBatch(const std::vector<TSolverBoard>& boards, std::vector<TOutcome>& 
     for (std::size_t n = next++; n < boards.size(); n = next++) {
       const auto start = std::chrono::steady_clock::now();
       outcomes[n].Result = solver.Solve(boards[n], options.NodeLimit);
-      outcomes[n].Millis = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+      outcomes[n].Millis =
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+              .count();
     }
   };
-  const unsigned jobs = options.Jobs != 0 ? options.Jobs : std::max(1U, std::thread::hardware_concurrency());
+  const unsigned jobs =
+      options.Jobs != 0 ? options.Jobs : std::max(1U, std::thread::hardware_concurrency());
   std::vector<std::jthread> threads;
-  for (unsigned j = 1; j < std::min<std::size_t>(jobs, boards.size()); ++j) threads.emplace_back(work);
+  for (unsigned j = 1; j < std::min<std::size_t>(jobs, boards.size()); ++j)
+    threads.emplace_back(work);
   work();
 }
 

@@ -10,17 +10,17 @@
 struct TSurveyOptions {
   int Deals = 1000;
   std::uint64_t Seed = 1;
-  bool Classic = false;   // each dragon matches only itself
-  bool Uniform = false;   // uniform permutations of the face list instead of the game's dealing
-  unsigned Jobs = 0;      // threads; 0 for every core
+  bool Classic = false;  // each dragon matches only itself
+  bool Uniform = false;  // uniform permutations of the face list instead of the game's dealing
+  unsigned Jobs = 0;     // threads; 0 for every core
   std::uint64_t NodeLimit = kDefaultNodeLimit;
 };
 
 struct TSurvey {
   int Deals = 0, Winnable = 0, NotWinnable = 0, Unknown = 0;
-  std::vector<double> Millis;  // solving time per deal, sorted
+  std::vector<double> Millis;         // solving time per deal, sorted
   std::vector<TSolveAnswer> Answers;  // per deal, in the order dealt
-  TSolverBoard FirstBoard;     // the first deal and its answer
+  TSolverBoard FirstBoard;            // the first deal and its answer
   TSolveResult First;
 };
 

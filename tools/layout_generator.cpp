@@ -40,14 +40,16 @@ class TStack {
  public:
   void Put(int x, int y, int layer) {
     if (!Fits(x, y, layer))
-      throw std::logic_error("no room for a tile at " + std::to_string(x) + "," + std::to_string(y) + "," +
-                             std::to_string(layer));
-    FTiles.push_back({static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), static_cast<std::uint8_t>(layer)});
+      throw std::logic_error("no room for a tile at " + std::to_string(x) + "," +
+                             std::to_string(y) + "," + std::to_string(layer));
+    FTiles.push_back({static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y),
+                      static_cast<std::uint8_t>(layer)});
     Mark(x, y, layer, true);
   }
 
   bool Occupied(int x, int y, int layer) const {
-    return x >= 0 && y >= 0 && layer >= 0 && x < kColumns && y < kRows && layer < kLayers && FCells[layer][y][x];
+    return x >= 0 && y >= 0 && layer >= 0 && x < kColumns && y < kRows && layer < kLayers &&
+           FCells[layer][y][x];
   }
 
   // The rule of the library: a raised tile rests on all four cells beneath it.
@@ -106,7 +108,8 @@ void Mask(TStack& s, const TMask& rows, int ox, int oy, int layer = 0, int rowSh
   for (std::size_t r = 0; r < rows.size(); ++r)
     for (std::size_t c = 0; c < rows[r].size(); ++c)
       if (rows[r][c] == '#')
-        s.Put(ox + 2 * static_cast<int>(c) + rowShift * static_cast<int>(r % 2), oy + 2 * static_cast<int>(r), layer);
+        s.Put(ox + 2 * static_cast<int>(c) + rowShift * static_cast<int>(r % 2),
+              oy + 2 * static_cast<int>(r), layer);
 }
 
 void Block(TStack& s, int ox, int oy, int w, int h, int layer = 0) {
@@ -125,8 +128,9 @@ void Raise(TStack& s, int layer, const std::function<bool(int, int)>& keep = {})
 void Erode(TStack& s, int layer) {
   for (const TLayoutPosition& p : s.OnLayer(layer)) {
     const int x = p.X, y = p.Y;
-    const bool rim = s.Occupied(x - 1, y, layer) && s.Occupied(x - 1, y + 1, layer) && s.Occupied(x + 2, y, layer) &&
-                     s.Occupied(x + 2, y + 1, layer) && s.Occupied(x, y - 1, layer) && s.Occupied(x + 1, y - 1, layer) &&
+    const bool rim = s.Occupied(x - 1, y, layer) && s.Occupied(x - 1, y + 1, layer) &&
+                     s.Occupied(x + 2, y, layer) && s.Occupied(x + 2, y + 1, layer) &&
+                     s.Occupied(x, y - 1, layer) && s.Occupied(x + 1, y - 1, layer) &&
                      s.Occupied(x, y + 2, layer) && s.Occupied(x + 1, y + 2, layer);
     if (rim) s.PutIfRests(x, y, layer + 1);
   }
@@ -137,8 +141,8 @@ void Erode(TStack& s, int layer) {
 void ErodeSides(TStack& s, int layer) {
   for (const TLayoutPosition& p : s.OnLayer(layer)) {
     const int x = p.X, y = p.Y;
-    if (s.Occupied(x - 1, y, layer) && s.Occupied(x - 1, y + 1, layer) && s.Occupied(x + 2, y, layer) &&
-        s.Occupied(x + 2, y + 1, layer))
+    if (s.Occupied(x - 1, y, layer) && s.Occupied(x - 1, y + 1, layer) &&
+        s.Occupied(x + 2, y, layer) && s.Occupied(x + 2, y + 1, layer))
       s.PutIfRests(x, y, layer + 1);
   }
 }
@@ -183,7 +187,8 @@ TStack CentredRows(const std::vector<int>& lengths, int layers, int cx = 16) {
 void Frame(TStack& s, int ox, int oy, int w, int h, int thick, int layer = 0) {
   for (int r = 0; r < h; ++r)
     for (int c = 0; c < w; ++c)
-      if (r < thick || c < thick || r >= h - thick || c >= w - thick) s.Put(ox + 2 * c, oy + 2 * r, layer);
+      if (r < thick || c < thick || r >= h - thick || c >= w - thick)
+        s.Put(ox + 2 * c, oy + 2 * r, layer);
 }
 
 // A column of single tiles, or of 2 x 2 blocks, from `from` up to `to`.
@@ -192,7 +197,8 @@ void Tower(TStack& s, int x, int y, int from, int to, int size = 1) {
     for (int r = 0; r < size; ++r)
       for (int c = 0; c < size; ++c)
         if (!s.PutIfRests(x + 2 * c, y + 2 * r, layer))
-          throw std::logic_error("a tower tile has nothing to rest on at layer " + std::to_string(layer));
+          throw std::logic_error("a tower tile has nothing to rest on at layer " +
+                                 std::to_string(layer));
 }
 
 // ---- Finishing a design ----
@@ -204,7 +210,8 @@ TStack Centred(const TStack& s) {
     minX = std::min<int>(minX, p.X), maxX = std::max<int>(maxX, p.X + 1);
     minY = std::min<int>(minY, p.Y), maxY = std::max<int>(maxY, p.Y + 1);
   }
-  const int dx = (kColumns - (maxX - minX + 1)) / 2 - minX, dy = (kRows - (maxY - minY + 1)) / 2 - minY;
+  const int dx = (kColumns - (maxX - minX + 1)) / 2 - minX,
+            dy = (kRows - (maxY - minY + 1)) / 2 - minY;
   std::vector<TLayoutPosition> tiles = s.Tiles();
   std::sort(tiles.begin(), tiles.end(), [](const TLayoutPosition& a, const TLayoutPosition& b) {
     return std::tie(a.Layer, a.Y, a.X) < std::tie(b.Layer, b.Y, b.X);
@@ -221,9 +228,10 @@ void MakeEven(TStack& s) {
   double cx = 0, cy = 0;
   for (const TLayoutPosition& p : top) cx += p.X, cy += p.Y;
   cx /= static_cast<double>(top.size()), cy /= static_cast<double>(top.size());
-  s.Remove(*std::min_element(top.begin(), top.end(), [&](const TLayoutPosition& a, const TLayoutPosition& b) {
-    return std::hypot(a.X - cx, a.Y - cy) < std::hypot(b.X - cx, b.Y - cy);
-  }));
+  s.Remove(*std::min_element(
+      top.begin(), top.end(), [&](const TLayoutPosition& a, const TLayoutPosition& b) {
+        return std::hypot(a.X - cx, a.Y - cy) < std::hypot(b.X - cx, b.Y - cy);
+      }));
 }
 
 struct TDesign {
@@ -256,7 +264,8 @@ TStack Castle() {
   TStack s;
   Frame(s, 0, 0, 12, 8, 2);
   Raise(s, 0);
-  for (const auto& [x, y] : std::vector<std::pair<int, int>>{{0, 0}, {20, 0}, {0, 12}, {20, 12}}) Tower(s, x, y, 2, 3, 2);
+  for (const auto& [x, y] : std::vector<std::pair<int, int>>{{0, 0}, {20, 0}, {0, 12}, {20, 12}})
+    Tower(s, x, y, 2, 3, 2);
   Block(s, 8, 6, 4, 2);
   Erode(s, 0);
   return s;
@@ -318,7 +327,8 @@ TStack TwinTowers() {
 
 TStack FiveTowers() {
   TStack s;
-  for (const auto& [x, y] : std::vector<std::pair<int, int>>{{0, 0}, {20, 0}, {10, 5}, {0, 10}, {20, 10}})
+  for (const auto& [x, y] :
+       std::vector<std::pair<int, int>>{{0, 0}, {20, 0}, {10, 5}, {0, 10}, {20, 10}})
     Tower(s, x, y, 0, 4, 2);
   return s;
 }
@@ -333,7 +343,8 @@ TStack Skyline() {
   TStack s;
   Block(s, 0, 0, 14, 2);
   constexpr std::array<int, 7> kHeights = {2, 5, 3, 8, 4, 6, 2};
-  for (int b = 0; b < 7; ++b) Tower(s, 4 * b, 0, 1, kHeights[b], 1), Tower(s, 4 * b, 2, 1, kHeights[b] - 1, 1);
+  for (int b = 0; b < 7; ++b)
+    Tower(s, 4 * b, 0, 1, kHeights[b], 1), Tower(s, 4 * b, 2, 1, kHeights[b] - 1, 1);
   return s;
 }
 
@@ -347,14 +358,15 @@ TStack Lighthouse() {
 TStack Spire() {
   TStack s = Terraces({{6, 6}, {4, 4}});
   Tower(s, 5, 5, 2, 7);
-  for (const auto& [x, y] : std::vector<std::pair<int, int>>{{0, 0}, {10, 0}, {0, 10}, {10, 10}}) Tower(s, x, y, 1, 3);
+  for (const auto& [x, y] : std::vector<std::pair<int, int>>{{0, 0}, {10, 0}, {0, 10}, {10, 10}})
+    Tower(s, x, y, 1, 3);
   return s;
 }
 
 TStack LongBridge() {
   TStack s;
   Block(s, 0, 0, 3, 5), Block(s, 26, 0, 3, 5);
-  Block(s, 6, 4, 10, 1), Block(s, 6, 8, 10, 1) ;
+  Block(s, 6, 4, 10, 1), Block(s, 6, 8, 10, 1);
   Erode(s, 0), Erode(s, 1);
   Raise(s, 0, [](int, int y) { return y == 4 || y == 8; });
   return s;
@@ -363,7 +375,8 @@ TStack LongBridge() {
 TStack ArchBridge() {
   TStack s;
   Block(s, 0, 0, 16, 2);
-  for (int layer = 0; layer < 4; ++layer) Raise(s, layer, [layer](int x, int) { return x >= 4 + 4 * layer && x <= 26 - 4 * layer; });
+  for (int layer = 0; layer < 4; ++layer)
+    Raise(s, layer, [layer](int x, int) { return x >= 4 + 4 * layer && x <= 26 - 4 * layer; });
   Block(s, 0, 6, 2, 3), Block(s, 28, 6, 2, 3);
   return s;
 }
@@ -389,8 +402,10 @@ TStack Causeway() {
 TStack SuspensionBridge() {
   TStack s;
   Block(s, 0, 6, 16, 2);
-  Tower(s, 6, 6, 1, 6, 1), Tower(s, 6, 8, 1, 6, 1), Tower(s, 22, 6, 1, 6, 1), Tower(s, 22, 8, 1, 6, 1);
-  Mask(s, {"##....##....##", "##....##....##"}, 2, 0), Mask(s, {"##....##....##", "##....##....##"}, 2, 10);
+  Tower(s, 6, 6, 1, 6, 1), Tower(s, 6, 8, 1, 6, 1), Tower(s, 22, 6, 1, 6, 1),
+      Tower(s, 22, 8, 1, 6, 1);
+  Mask(s, {"##....##....##", "##....##....##"}, 2, 0),
+      Mask(s, {"##....##....##", "##....##....##"}, 2, 10);
   return s;
 }
 
@@ -438,7 +453,8 @@ TStack GreatWall() {
   TStack s;
   Block(s, 0, 4, 16, 2);
   Raise(s, 0, [](int x, int) { return x >= 2 && x <= 28; });
-  for (const int x : {0, 10, 20, 30}) s.Put(x, 0, 0), s.Put(x, 2, 0), s.Put(x, 8, 0), s.Put(x, 10, 0);
+  for (const int x : {0, 10, 20, 30})
+    s.Put(x, 0, 0), s.Put(x, 2, 0), s.Put(x, 8, 0), s.Put(x, 10, 0);
   for (const int x : {4, 14, 24}) Tower(s, x, 4, 2, 4, 2);
   return s;
 }
@@ -454,12 +470,14 @@ TStack Figure(const TMask& mask, int erode, int caps = 0, int rowShift = 0) {
 
 const TMask kHeart = {".###...###.", "#####.#####", "###########", "###########", ".#########.",
                       "..#######..", "...#####...", "....###....", ".....#....."};
-const TMask kStar = {"......##......", ".....####.....", "##############", ".############.", "...########...",
-                     "...########...", "..####..####..", ".###......###.", "##..........##"};
+const TMask kStar = {"......##......", ".....####.....", "##############",
+                     ".############.", "...########...", "...########...",
+                     "..####..####..", ".###......###.", "##..........##"};
 const TMask kCat = {"#..........#", "##........##", "###.####.###", "############", "##.##..##.##",
                     "############", ".####..####.", "..########..", "....####...."};
-const TMask kFish = {"....#####.....", "..#########..#", ".###########.##", "#.##########.##", "##############",
-                     "#############.", ".###########.##", "..#########..#", "....#####....."};
+const TMask kFish = {"....#####.....",  "..#########..#", ".###########.##",
+                     "#.##########.##", "##############", "#############.",
+                     ".###########.##", "..#########..#", "....#####....."};
 const TMask kButterfly = {"###.....###", "####...####", "#####.#####", ".#########.", "..#######..",
                           ".#########.", "#####.#####", "####...####", "###.....###"};
 const TMask kCrab = {"##........##", "#.#......#.#", "..#.####.#..", "..########..", "############",
@@ -468,65 +486,123 @@ const TMask kOwl = {"##......##", "###....###", "##########", "#..####..#", "###
                     "##########", ".########.", "..######..", "..#....#.."};
 const TMask kSpider = {"#...##...#", ".#.####.#.", "..######..", "##########", "..######..",
                        "##########", "..######..", ".#.####.#.", "#...##...#"};
-const TMask kAnchor = {".....###.....", "....#####....", ".....###.....", "..#########..", "......#......",
-                       "#.....#.....#", "##....#....##", ".###..#..###.", "...#######..."};
+const TMask kAnchor = {".....###.....", "....#####....", ".....###.....",
+                       "..#########..", "......#......", "#.....#.....#",
+                       "##....#....##", ".###..#..###.", "...#######..."};
 const TMask kCrown = {"#....#....#", "##..###..##", "###.###.###", "###########", "###########",
                       "###########", ".#########.", ".#.#.#.#.#.", ".#########."};
 const TMask kCup = {"############", "############", ".##########.", ".##########.", "..########..",
                     "....####....", ".....##.....", "....####....", "..########.."};
-const TMask kKey = {".####...........", "######..........", "##..############", "##..############", "######....#.#.##",
-                    ".####.....#.#.#."};
+const TMask kKey = {".####...........", "######..........", "##..############",
+                    "##..############", "######....#.#.##", ".####.....#.#.#."};
 const TMask kMoon = {"...####...", ".#####....", "#####.....", "####......", "####......",
                      "####......", "#####.....", ".#####....", "...####..."};
 const TMask kSun = {"#....##....#", ".#..####..#.", "...######...", "..########..", "############",
                     "..########..", "...######...", ".#..####..#.", "#....##....#"};
-const TMask kTree = {"......##......", ".....####.....", "....######....", "...########...", "..##########..",
-                     ".############.", "##############", "......##......", ".....####....."};
-const TMask kHouse = {"......##......", "....######....", "..##########..", "##############", ".############.",
-                      ".###.####.###.", ".###.####.###.", ".############.", ".############."};
-const TMask kShip = {".......#.......", "......###......", ".....####......", "....#####..#...", "...######.##...",
-                     ".......#.......", "###############", ".#############.", "..###########.."};
-const TMask kRocket = {"......##......", ".....####.....", "....######....", "...##.##.##...", "...########...",
-                       "...########...", "..##########..", ".####.##.####.", ".##........##."};
-const TMask kFlower = {"..##.....##..", ".####...####.", "..###.#.###..", "....#####....", "..#########..",
-                       "....#####....", "..###.#.###..", ".####...####.", "..##.....##.."};
-const TMask kArrow = {"........##....", "........###...", "........####..", "#############.", "##############",
-                      "#############.", "........####..", "........###...", "........##...."};
-const TMask kLetterH = {"###......###", "###......###", "###......###", "############", "############",
-                        "###......###", "###......###", "###......###"};
-const TMask kLetterT = {"##############", "##############", ".....####.....", ".....####.....", ".....####.....",
-                        ".....####.....", ".....####.....", ".....####....."};
-const TMask kLetterS = {"..########..", ".##########.", "###.........", ".#########..", "..#########.",
-                        ".........###", ".##########.", "..########.."};
-const TMask kLetterO = {"...######...", ".##########.", "####....####", "###......###", "###......###",
-                        "####....####", ".##########.", "...######..."};
-const TMask kHourglass = {"############", ".##########.", "..########..", "....####....", ".....##.....",
-                          "....####....", "..########..", ".##########.", "############"};
-const TMask kSnowflake = {"....#..#....", "#....##....#", ".#..####..#.", "..########..", "############",
-                          "..########..", ".#..####..#.", "#....##....#", "....#..#...."};
-const TMask kWindmill = {"####....####", ".####..####.", "..###..###..", "....####....", "....####....",
-                         "..###..###..", ".####..####.", "####....####"};
-const TMask kLadybird = {"....####....", "...######...", ".##########.", "###.####.###", "############",
-                         "####.##.####", "############", ".###.##.###.", "..########.."};
+const TMask kTree = {"......##......", ".....####.....", "....######....",
+                     "...########...", "..##########..", ".############.",
+                     "##############", "......##......", ".....####....."};
+const TMask kHouse = {"......##......", "....######....", "..##########..",
+                      "##############", ".############.", ".###.####.###.",
+                      ".###.####.###.", ".############.", ".############."};
+const TMask kShip = {".......#.......", "......###......", ".....####......",
+                     "....#####..#...", "...######.##...", ".......#.......",
+                     "###############", ".#############.", "..###########.."};
+const TMask kRocket = {"......##......", ".....####.....", "....######....",
+                       "...##.##.##...", "...########...", "...########...",
+                       "..##########..", ".####.##.####.", ".##........##."};
+const TMask kFlower = {"..##.....##..", ".####...####.", "..###.#.###..",
+                       "....#####....", "..#########..", "....#####....",
+                       "..###.#.###..", ".####...####.", "..##.....##.."};
+const TMask kArrow = {"........##....", "........###...", "........####..",
+                      "#############.", "##############", "#############.",
+                      "........####..", "........###...", "........##...."};
+const TMask kLetterH = {"###......###", "###......###", "###......###", "############",
+                        "############", "###......###", "###......###", "###......###"};
+const TMask kLetterT = {"##############", "##############", ".....####.....", ".....####.....",
+                        ".....####.....", ".....####.....", ".....####.....", ".....####....."};
+const TMask kLetterS = {"..########..", ".##########.", "###.........", ".#########..",
+                        "..#########.", ".........###", ".##########.", "..########.."};
+const TMask kLetterO = {"...######...", ".##########.", "####....####", "###......###",
+                        "###......###", "####....####", ".##########.", "...######..."};
+const TMask kHourglass = {"############", ".##########.", "..########..",
+                          "....####....", ".....##.....", "....####....",
+                          "..########..", ".##########.", "############"};
+const TMask kSnowflake = {"....#..#....", "#....##....#", ".#..####..#.",
+                          "..########..", "############", "..########..",
+                          ".#..####..#.", "#....##....#", "....#..#...."};
+const TMask kWindmill = {"####....####", ".####..####.", "..###..###..", "....####....",
+                         "....####....", "..###..###..", ".####..####.", "####....####"};
+const TMask kLadybird = {"....####....", "...######...", ".##########.",
+                         "###.####.###", "############", "####.##.####",
+                         "############", ".###.##.###.", "..########.."};
 
 const std::vector<TDesign>& Designs() {
   static const std::vector<TDesign> designs = {
-      {"Small Pyramid", "a 6 x 6 pyramid", [] { return Terraces({{6, 6}, {4, 4}, {2, 2}}); }},
-      {"Step Pyramid", "an 8 x 8 pyramid of four steps", [] { return Terraces({{8, 8}, {6, 6}, {4, 4}, {2, 2}}); }},
-      {"Wide Pyramid", "a long low pyramid", [] { return Terraces({{14, 6}, {12, 4}, {10, 2}}); }},
-      {"Ziggurat", "a 10 x 8 temple tower", [] { return Terraces({{10, 8}, {8, 6}, {6, 4}, {4, 2}}); }},
-      {"Long Terraces", "four long steps", [] { return Terraces({{16, 3}, {14, 3}, {12, 3}, {10, 3}}); }},
-      {"Little Step", "a small pyramid of half steps", [] { return Terraces({{7, 4}, {4, 3}, {2, 2}}); }},
-      {"Half-Step Pyramid", "a pyramid rising in half steps both ways", [] { return Terraces({{13, 8}, {10, 7}, {7, 6}, {4, 5}, {1, 4}}); }},
-      {"Sand Dune", "a long mound of half steps", [] { return Terraces({{15, 4}, {12, 3}, {9, 2}, {6, 1}}); }},
-      {"Pagoda Roof", "a roof of half steps under a ridge", [] { return Terraces({{10, 7}, {7, 6}, {4, 5}, {1, 4}}); }},
-      {"Great Terrace", "five broad terraces over the whole board", [] { return Terraces({{16, 9}, {14, 8}, {12, 7}, {10, 6}, {8, 5}}); }},
-      {"Colossus", "the fullest stack: 452 tiles on eight terraces", [] { return Terraces({{16, 7}, {14, 7}, {12, 7}, {10, 7}, {8, 5}, {6, 5}, {4, 3}, {2, 3}}); }},
-      {"Temple Mount", "five terraces on 14 x 8", [] { return Terraces({{14, 8}, {12, 7}, {10, 6}, {8, 5}, {6, 4}}); }},
-      {"Mesa", "a high flat-topped hill", [] { return Terraces({{12, 8}, {10, 8}, {8, 8}}); }},
-      {"Broad Mound", "a wide hill of four half steps", [] { return Terraces({{15, 7}, {12, 6}, {9, 5}, {6, 4}}); }},
-      {"High Plateau", "four tall layers narrowing upwards", [] { return Terraces({{11, 9}, {9, 9}, {7, 9}, {5, 9}}); }},
-      {"Grand Ziggurat", "a big stepped temple", [] { return Terraces({{16, 9}, {14, 7}, {12, 5}, {10, 3}, {8, 1}}); }},
+      {"Small Pyramid", "a 6 x 6 pyramid",
+       [] {
+         return Terraces({{6, 6}, {4, 4}, {2, 2}});
+       }},
+      {"Step Pyramid", "an 8 x 8 pyramid of four steps",
+       [] {
+         return Terraces({{8, 8}, {6, 6}, {4, 4}, {2, 2}});
+       }},
+      {"Wide Pyramid", "a long low pyramid",
+       [] {
+         return Terraces({{14, 6}, {12, 4}, {10, 2}});
+       }},
+      {"Ziggurat", "a 10 x 8 temple tower",
+       [] {
+         return Terraces({{10, 8}, {8, 6}, {6, 4}, {4, 2}});
+       }},
+      {"Long Terraces", "four long steps",
+       [] {
+         return Terraces({{16, 3}, {14, 3}, {12, 3}, {10, 3}});
+       }},
+      {"Little Step", "a small pyramid of half steps",
+       [] {
+         return Terraces({{7, 4}, {4, 3}, {2, 2}});
+       }},
+      {"Half-Step Pyramid", "a pyramid rising in half steps both ways",
+       [] {
+         return Terraces({{13, 8}, {10, 7}, {7, 6}, {4, 5}, {1, 4}});
+       }},
+      {"Sand Dune", "a long mound of half steps",
+       [] {
+         return Terraces({{15, 4}, {12, 3}, {9, 2}, {6, 1}});
+       }},
+      {"Pagoda Roof", "a roof of half steps under a ridge",
+       [] {
+         return Terraces({{10, 7}, {7, 6}, {4, 5}, {1, 4}});
+       }},
+      {"Great Terrace", "five broad terraces over the whole board",
+       [] {
+         return Terraces({{16, 9}, {14, 8}, {12, 7}, {10, 6}, {8, 5}});
+       }},
+      {"Colossus", "the fullest stack: 452 tiles on eight terraces",
+       [] {
+         return Terraces({{16, 7}, {14, 7}, {12, 7}, {10, 7}, {8, 5}, {6, 5}, {4, 3}, {2, 3}});
+       }},
+      {"Temple Mount", "five terraces on 14 x 8",
+       [] {
+         return Terraces({{14, 8}, {12, 7}, {10, 6}, {8, 5}, {6, 4}});
+       }},
+      {"Mesa", "a high flat-topped hill",
+       [] {
+         return Terraces({{12, 8}, {10, 8}, {8, 8}});
+       }},
+      {"Broad Mound", "a wide hill of four half steps",
+       [] {
+         return Terraces({{15, 7}, {12, 6}, {9, 5}, {6, 4}});
+       }},
+      {"High Plateau", "four tall layers narrowing upwards",
+       [] {
+         return Terraces({{11, 9}, {9, 9}, {7, 9}, {5, 9}});
+       }},
+      {"Grand Ziggurat", "a big stepped temple",
+       [] {
+         return Terraces({{16, 9}, {14, 7}, {12, 5}, {10, 3}, {8, 1}});
+       }},
       {"Walled Garden", "a double wall around a raised bed", WalledGarden},
       {"Double Ring", "two rings, the inner one raised", DoubleRing},
       {"Castle", "thick walls with four corner towers and a keep", Castle},
@@ -537,12 +613,25 @@ const std::vector<TDesign>& Designs() {
       {"Plus", "a compact cross", [] { return Cross(3, 9, 9, 2); }},
       {"Saltire", "two crossing diagonals in half steps", Saltire},
       {"Diamond", "a diamond of four layers in half steps",
-       [] { return CentredRows({4, 5, 6, 7, 8, 7, 6, 5, 4}, 4); }},
-      {"Little Diamond", "a small diamond", [] { return CentredRows({2, 3, 4, 5, 6, 5, 4, 3, 2}, 3); }},
-      {"Hexagon", "a six-sided stack", [] { return CentredRows({5, 6, 7, 8, 9, 8, 7, 6, 5}, 4); }},
-      {"Crystal", "a slim diamond with a long ridge", [] { return CentredRows({1, 2, 3, 4, 5, 6, 5, 4, 3}, 3); }},
+       [] {
+         return CentredRows({4, 5, 6, 7, 8, 7, 6, 5, 4}, 4);
+       }},
+      {"Little Diamond", "a small diamond",
+       [] {
+         return CentredRows({2, 3, 4, 5, 6, 5, 4, 3, 2}, 3);
+       }},
+      {"Hexagon", "a six-sided stack",
+       [] {
+         return CentredRows({5, 6, 7, 8, 9, 8, 7, 6, 5}, 4);
+       }},
+      {"Crystal", "a slim diamond with a long ridge",
+       [] {
+         return CentredRows({1, 2, 3, 4, 5, 6, 5, 4, 3}, 3);
+       }},
       {"Wide Hexagon", "a big flat hexagon over the whole board",
-       [] { return CentredRows({10, 11, 12, 13, 14, 13, 12, 11, 10}, 3); }},
+       [] {
+         return CentredRows({10, 11, 12, 13, 14, 13, 12, 11, 10}, 3);
+       }},
       {"Parallelogram", "slanted rows in half steps", [] { return Parallelogram(10, 8, 3); }},
       {"Slant", "a narrow slanted band", [] { return Parallelogram(6, 9, 2); }},
       {"Twin Towers", "two high towers on a common base", TwinTowers},
@@ -584,20 +673,32 @@ const std::vector<TDesign>& Designs() {
       {"Snowflake", "a snowflake", [] { return Figure(kSnowflake, 1, 1); }},
       {"Windmill", "the sails of a windmill", [] { return Figure(kWindmill, 1, 1); }},
       {"Ladybird", "a ladybird", [] { return Figure(kLadybird, 2, 1); }},
-      {"Brickwork", "a wall of bricks laid half a tile apart", [] {
+      {"Brickwork", "a wall of bricks laid half a tile apart",
+       [] {
          TStack s;
-         Mask(s, {"############", "############", "############", "############", "############", "############",
-                  "############", "############"}, 0, 0, 0, 1);
+         Mask(s,
+              {"############", "############", "############", "############", "############",
+               "############", "############", "############"},
+              0, 0, 0, 1);
          ErodeSides(s, 0), ErodeSides(s, 1);
          return s;
        }},
-      {"Pocket Pyramid", "a quick little pyramid", [] { return Terraces({{5, 5}, {3, 3}, {1, 1}}); }},
+      {"Pocket Pyramid", "a quick little pyramid",
+       [] {
+         return Terraces({{5, 5}, {3, 3}, {1, 1}});
+       }},
       {"Twin Pyramids", "two pyramids side by side",
-       [] { return Repeated(Terraces({{6, 6}, {4, 4}, {2, 2}}), {{0, 0}, {16, 0}}); }},
+       [] {
+         return Repeated(Terraces({{6, 6}, {4, 4}, {2, 2}}), {{0, 0}, {16, 0}});
+       }},
       {"Four Pyramids", "four small pyramids in a square",
-       [] { return Repeated(Terraces({{4, 4}, {2, 2}}), {{0, 0}, {18, 0}, {0, 10}, {18, 10}}); }},
+       [] {
+         return Repeated(Terraces({{4, 4}, {2, 2}}), {{0, 0}, {18, 0}, {0, 10}, {18, 10}});
+       }},
       {"Tall Pyramid", "a pyramid of five layers on a 9 x 9 base",
-       [] { return Terraces({{9, 9}, {7, 7}, {5, 5}, {3, 3}, {1, 1}}); }},
+       [] {
+         return Terraces({{9, 9}, {7, 7}, {5, 5}, {3, 3}, {1, 1}});
+       }},
       {"Staircase", "steps climbing to the right in half tiles", Staircase},
       {"Zigzag", "rows that swing to and fro", Zigzag},
       {"Bullseye", "a target of rings and a raised centre", Bullseye},
@@ -612,19 +713,20 @@ const std::vector<TDesign>& Designs() {
 // Why the stack breaks a rule of the library, or empty.
 std::string LibraryProblem(const TLayoutFile& layout) {
   if (std::string problem = LayoutProblem(layout); !problem.empty()) return problem;
-  if (layout.Positions.size() % 2 != 0) return std::to_string(layout.Positions.size()) + " tiles, an odd number";
+  if (layout.Positions.size() % 2 != 0)
+    return std::to_string(layout.Positions.size()) + " tiles, an odd number";
   TStack s;
   for (const TLayoutPosition& p : layout.Positions) s.Put(p.X, p.Y, p.Layer);
   for (const TLayoutPosition& p : layout.Positions)
     if (!s.Rests(p.X, p.Y, p.Layer))
-      return "the tile at " + std::to_string(p.X) + "," + std::to_string(p.Y) + "," + std::to_string(p.Layer) +
-             " does not rest on four cells below";
+      return "the tile at " + std::to_string(p.X) + "," + std::to_string(p.Y) + "," +
+             std::to_string(p.Layer) + " does not rest on four cells below";
   return {};
 }
 
 struct TMeasure {
   int Tiles = 0, FreeAtStart = 0, Layers = 0;
-  int Suggested = 0;                      // reached by kReachShare of the deals of every face list
+  int Suggested = 0;                       // reached by kReachShare of the deals of every face list
   std::map<std::uint8_t, int> Percentile;  // the kReachShare value per variant code
 };
 
@@ -634,7 +736,8 @@ constexpr double kReachShare = 0.95;
 constexpr std::array<std::uint8_t, 5> kFaceListVariants = {0, 6, 7, 8, 9};
 
 TMeasure Measure(const TLayoutFile& layout) {
-  const fs::path folder = fs::temp_directory_path() / ("tessaline-layouts-" + std::to_string(::getpid()));
+  const fs::path folder =
+      fs::temp_directory_path() / ("tessaline-layouts-" + std::to_string(::getpid()));
   fs::create_directories(folder);
   SetDataFolder(folder);
   TMemoryStream plain = EncodeLayoutFile(layout);
@@ -656,7 +759,8 @@ TMeasure Measure(const TLayoutFile& layout) {
       DealTiles();
       moves.push_back(Game.MovesAvailable);
     }
-    m.FreeAtStart = static_cast<int>(std::count_if(Game.Tiles.begin() + 1, Game.Tiles.begin() + 1 + Game.TileCount,
+    m.FreeAtStart = static_cast<int>(std::count_if(Game.Tiles.begin() + 1,
+                                                   Game.Tiles.begin() + 1 + Game.TileCount,
                                                    [](const TTile& t) { return t.Free != 0; }));
     std::sort(moves.begin(), moves.end());
     const int value = moves[static_cast<std::size_t>((1.0 - kReachShare) * kMeasuredDeals)];
@@ -667,8 +771,8 @@ TMeasure Measure(const TLayoutFile& layout) {
 }
 
 void PrintMeasure(std::string_view name, const TMeasure& m) {
-  std::printf("%-22s %4d tiles %2d layers %3d free  min-start-moves %2d  (", std::string(name).c_str(), m.Tiles, m.Layers,
-              m.FreeAtStart, m.Suggested);
+  std::printf("%-22s %4d tiles %2d layers %3d free  min-start-moves %2d  (",
+              std::string(name).c_str(), m.Tiles, m.Layers, m.FreeAtStart, m.Suggested);
   for (const auto& [variant, value] : m.Percentile) std::printf(" v%d:%d", variant, value);
   std::printf(" )\n");
 }
@@ -695,7 +799,8 @@ void Generate(const fs::path& folder) {
     const TMeasure m = Measure(layout);
     layout.MinStartMoves = static_cast<std::uint8_t>(m.Suggested);
     PrintMeasure(design.Name, m);
-    std::ofstream out(folder / (std::string(design.Name) + ".txt"), std::ios::binary | std::ios::trunc);
+    std::ofstream out(folder / (std::string(design.Name) + ".txt"),
+                      std::ios::binary | std::ios::trunc);
     out << "# " << design.Name << ": " << design.About << ".\n"
         << "# Generated by tessaline-layouts; min-start-moves is reached by " << kReachShare * 100
         << "% of random deals.\n"
@@ -717,8 +822,9 @@ void PrintWinnableShare() {
   options.NodeLimit = 200'000;
   const TSurvey survey = SurveyDeals(options);
   const TInterval interval = WilsonInterval(survey.Winnable, survey.Deals);
-  std::printf("  winnable %.1f%% [%.1f%%, %.1f%%] of %d deals, %d unknown\n", 100.0 * survey.Winnable / survey.Deals,
-              100 * interval.Low, 100 * interval.High, survey.Deals, survey.Unknown);
+  std::printf("  winnable %.1f%% [%.1f%%, %.1f%%] of %d deals, %d unknown\n",
+              100.0 * survey.Winnable / survey.Deals, 100 * interval.Low, 100 * interval.High,
+              survey.Deals, survey.Unknown);
 }
 
 void MeasureFiles(const std::vector<std::string_view>& files) {
@@ -730,8 +836,8 @@ void MeasureFiles(const std::vector<std::string_view>& files) {
     PrintMeasure(fs::path(file).stem().string(), m);
     PrintWinnableShare();
     if (m.Suggested < layout.MinStartMoves)
-      std::printf("  %s: min-start-moves %d is above what %g%% of deals reach\n", std::string(file).c_str(),
-                  layout.MinStartMoves, kReachShare * 100);
+      std::printf("  %s: min-start-moves %d is above what %g%% of deals reach\n",
+                  std::string(file).c_str(), layout.MinStartMoves, kReachShare * 100);
   }
 }
 
@@ -752,9 +858,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tessaline-layouts: %s\n", error.what());
     return 1;
   }
-  std::fputs("usage:\n"
-             "  tessaline-layouts generate FOLDER   write the generated layout sources into FOLDER\n"
-             "  tessaline-layouts measure FILE...   check layout texts, measure their deals and winnable shares\n",
-             stderr);
+  std::fputs(
+      "usage:\n"
+      "  tessaline-layouts generate FOLDER   write the generated layout sources into FOLDER\n"
+      "  tessaline-layouts measure FILE...   check layout texts, measure their deals and winnable "
+      "shares\n",
+      stderr);
   return 2;
 }

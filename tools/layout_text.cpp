@@ -105,7 +105,8 @@ int KeywordNumber(const TTextLine& line, std::string_view keyword, int high) {
   const std::optional<int> value = SmallNumber(rest);
   if (!value || *value > high)
     throw ELayoutTextError(line.Number, "'" + std::string(keyword) + "' takes a number 0 to " +
-                                            std::to_string(high) + ", not '" + std::string(rest) + "'");
+                                            std::to_string(high) + ", not '" + std::string(rest) +
+                                            "'");
   return *value;
 }
 
@@ -129,18 +130,21 @@ class TSections {
     if (AsciiEqualNoCase(word, kOrderWord)) return TakeOrder(line);
     if (OrderLine) return OrderEntries.push_back(line);
     if (!Layers.empty()) return Layers.back().Rows.push_back(line);
-    throw ELayoutTextError(line.Number, MinStartMoves ? "expected 'layer L' before the rows of a layer"
-                                                      : "expected 'min-start-moves N' first");
+    throw ELayoutTextError(line.Number, MinStartMoves
+                                            ? "expected 'layer L' before the rows of a layer"
+                                            : "expected 'min-start-moves N' first");
   }
 
   void TakeMinStartMoves(const TTextLine& line) {
     if (MinStartMoves || !Layers.empty())
-      throw ELayoutTextError(line.Number, "'min-start-moves' is given once, before the first layer");
+      throw ELayoutTextError(line.Number,
+                             "'min-start-moves' is given once, before the first layer");
     MinStartMoves = KeywordNumber(line, kMinStartMovesWord, 255);
   }
 
   void TakeLayer(const TTextLine& line) {
-    if (!MinStartMoves) throw ELayoutTextError(line.Number, "expected 'min-start-moves N' before the first layer");
+    if (!MinStartMoves)
+      throw ELayoutTextError(line.Number, "expected 'min-start-moves N' before the first layer");
     if (OrderLine) throw ELayoutTextError(line.Number, "layers come before the order section");
     const int layer = KeywordNumber(line, kLayerWord, kLastLayer);
     if (!Layers.empty() && layer <= Layers.back().Layer)
@@ -154,7 +158,8 @@ class TSections {
     if (OrderLine) throw ELayoutTextError(line.Number, "there is only one order section");
     if (Layers.empty()) throw ELayoutTextError(line.Number, "the order section follows the layers");
     if (!AfterFirstWord(line.Text).empty())
-      throw ELayoutTextError(line.Number, "the entries of the order section start on the next line");
+      throw ELayoutTextError(line.Number,
+                             "the entries of the order section start on the next line");
     OrderLine = line.Number;
   }
 };
@@ -192,16 +197,20 @@ class TLayerScanner {
 
   void CheckShape() {
     const std::vector<TTextLine>& rows = FLayer.Rows;
-    if (rows.empty()) throw ELayoutTextError(FLayer.Line, "layer " + std::to_string(FLayer.Layer) + " has no rows");
+    if (rows.empty())
+      throw ELayoutTextError(FLayer.Line, "layer " + std::to_string(FLayer.Layer) + " has no rows");
     if (rows.size() > kCellRows)
-      Fail(kCellRows, "layer " + std::to_string(FLayer.Layer) + " has more than " + std::to_string(kCellRows) + " rows");
+      Fail(kCellRows, "layer " + std::to_string(FLayer.Layer) + " has more than " +
+                          std::to_string(kCellRows) + " rows");
     FWidth = rows.front().Text.size();
     if (FWidth > kCellColumns)
-      Fail(0, "the row is " + std::to_string(FWidth) + " cells wide, more than " + std::to_string(kCellColumns));
+      Fail(0, "the row is " + std::to_string(FWidth) + " cells wide, more than " +
+                  std::to_string(kCellColumns));
     for (std::size_t y = 0; y < rows.size(); ++y) {
       if (rows[y].Text.size() != FWidth)
-        Fail(y, "the row is " + std::to_string(rows[y].Text.size()) + " cells wide, but the first row of layer " +
-                    std::to_string(FLayer.Layer) + " is " + std::to_string(FWidth));
+        Fail(y, "the row is " + std::to_string(rows[y].Text.size()) +
+                    " cells wide, but the first row of layer " + std::to_string(FLayer.Layer) +
+                    " is " + std::to_string(FWidth));
       CheckCharacters(y);
     }
   }
@@ -211,7 +220,8 @@ class TLayerScanner {
     for (std::size_t x = 0; x < row.size(); ++x) {
       if (row[x] != kEmpty && row[x] != kCorner && row[x] != kRest)
         Fail(y, "bad character " + Shown(row[x]) + " at column " + std::to_string(x) +
-                    "; rows hold only '.' (empty), '@' (a tile's top-left) and '=' (the rest of a tile)");
+                    "; rows hold only '.' (empty), '@' (a tile's top-left) and '=' (the rest of a "
+                    "tile)");
     }
   }
 
@@ -219,15 +229,18 @@ class TLayerScanner {
   std::size_t& Owner(std::size_t x, std::size_t y) { return FOwner[y * FWidth + x]; }
 
   TLayoutPosition Position(std::size_t x, std::size_t y) const {
-    return {static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), static_cast<std::uint8_t>(FLayer.Layer)};
+    return {static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y),
+            static_cast<std::uint8_t>(FLayer.Layer)};
   }
 
   void ClaimTile(std::size_t x, std::size_t y) {
     const std::string tile = "the tile at " + TileText(Position(x, y));
-    if (y + 1 >= FLayer.Rows.size()) Fail(y, tile + " has no row below it; a tile is drawn '@=' over '=='");
+    if (y + 1 >= FLayer.Rows.size())
+      Fail(y, tile + " has no row below it; a tile is drawn '@=' over '=='");
     if (x + 1 >= FWidth) Fail(y, tile + " runs past the end of its row");
     const std::size_t id = y * FWidth + x + 1;
-    const std::array<std::array<std::size_t, 2>, 4> cells{{{x, y}, {x + 1, y}, {x, y + 1}, {x + 1, y + 1}}};
+    const std::array<std::array<std::size_t, 2>, 4> cells{
+        {{x, y}, {x + 1, y}, {x, y + 1}, {x + 1, y + 1}}};
     for (const auto& [cx, cy] : cells) {
       if (const std::size_t other = Owner(cx, cy); other != 0) {
         const std::size_t ox = (other - 1) % FWidth, oy = (other - 1) / FWidth;
@@ -239,9 +252,11 @@ class TLayerScanner {
   }
 
   void CheckRestCell(std::size_t x, std::size_t y, const std::string& tile) const {
-    if (Cell(x, y) == kCorner) Fail(y, "'@' at column " + std::to_string(x) + " lies inside " + tile + "; tiles overlap");
+    if (Cell(x, y) == kCorner)
+      Fail(y, "'@' at column " + std::to_string(x) + " lies inside " + tile + "; tiles overlap");
     if (Cell(x, y) != kRest)
-      Fail(y, tile + " is not a full 2 x 2 block: column " + std::to_string(x) + " of this row is " + Shown(Cell(x, y)));
+      Fail(y, tile + " is not a full 2 x 2 block: column " + std::to_string(x) +
+                  " of this row is " + Shown(Cell(x, y)));
   }
 };
 
@@ -268,7 +283,8 @@ std::vector<std::string_view> Words(std::string_view line) {
 }
 
 // The drawn tiles in the order the order section lists them; each drawn tile exactly once.
-std::vector<TLayoutPosition> OrderedPositions(const std::vector<TLayoutPosition>& drawn, const TSections& sections) {
+std::vector<TLayoutPosition> OrderedPositions(const std::vector<TLayoutPosition>& drawn,
+                                              const TSections& sections) {
   std::vector<bool> listed(drawn.size(), false);
   std::vector<TLayoutPosition> positions;
   for (const TTextLine& line : sections.OrderEntries) {
@@ -280,16 +296,18 @@ std::vector<TLayoutPosition> OrderedPositions(const std::vector<TLayoutPosition>
       if (found == drawn.end())
         throw ELayoutTextError(line.Number, "no tile has its '@' at " + TileText(*entry));
       const auto index = static_cast<std::size_t>(found - drawn.begin());
-      if (listed[index]) throw ELayoutTextError(line.Number, "the tile at " + TileText(*entry) + " is listed twice");
+      if (listed[index])
+        throw ELayoutTextError(line.Number, "the tile at " + TileText(*entry) + " is listed twice");
       listed[index] = true;
       positions.push_back(*entry);
     }
   }
   if (positions.size() < drawn.size()) {
     const auto missing = std::find(listed.begin(), listed.end(), false) - listed.begin();
-    throw ELayoutTextError(*sections.OrderLine, "the order section lists " + std::to_string(positions.size()) + " of " +
-                                                    std::to_string(drawn.size()) + " tiles; it leaves out the tile at " +
-                                                    TileText(drawn[missing]));
+    throw ELayoutTextError(*sections.OrderLine,
+                           "the order section lists " + std::to_string(positions.size()) + " of " +
+                               std::to_string(drawn.size()) + " tiles; it leaves out the tile at " +
+                               TileText(drawn[missing]));
   }
   return positions;
 }
@@ -333,21 +351,25 @@ std::string LayoutToText(const TLayoutFile& layout) {
     topLayer = std::max(topLayer, static_cast<int>(p.Layer));
   }
   std::string out =
-      "# Tessaline layout: '@' is a tile's top-left cell, '=' the rest of the tile, '.' an empty cell.\n"
-      "min-start-moves " + std::to_string(layout.MinStartMoves) + "\n";
+      "# Tessaline layout: '@' is a tile's top-left cell, '=' the rest of the tile, '.' an empty "
+      "cell.\n"
+      "min-start-moves " +
+      std::to_string(layout.MinStartMoves) + "\n";
   for (int layer = 0; layer <= topLayer; ++layer) {
     const bool used = std::any_of(layout.Positions.begin(), layout.Positions.end(),
                                   [&](const TLayoutPosition& p) { return p.Layer == layer; });
     if (used) AppendGrid(out, layout, layer, width, height);
   }
-  if (!std::is_sorted(layout.Positions.begin(), layout.Positions.end(), ReadingOrderLess)) AppendOrder(out, layout);
+  if (!std::is_sorted(layout.Positions.begin(), layout.Positions.end(), ReadingOrderLess))
+    AppendOrder(out, layout);
   return out;
 }
 
 TLayoutFile LayoutFromText(std::string_view text) {
   int lastLine = 1;
   const TSections sections(ContentLines(text, lastLine));
-  if (!sections.MinStartMoves) throw ELayoutTextError(lastLine, "the text has no 'min-start-moves N' line");
+  if (!sections.MinStartMoves)
+    throw ELayoutTextError(lastLine, "the text has no 'min-start-moves N' line");
   std::vector<TLayoutPosition> drawn;
   for (const TDrawnLayer& layer : sections.Layers) TLayerScanner(layer).AppendTiles(drawn);
   TLayoutFile layout;

@@ -23,7 +23,8 @@ constexpr std::string_view kUsage =
     "  tessaline-pack unpack DATAS NAME         write the plain content of a data file to stdout\n"
     "  tessaline-pack pack DATAS NAME           store stdin scrambled as a data file\n"
     "  tessaline-pack layout decode DATAS NAME  print \"LAYOUTS\\NAME.lyb\" as text\n"
-    "  tessaline-pack layout encode DATAS NAME  store the layout text on stdin as \"LAYOUTS\\NAME.lyb\"\n"
+    "  tessaline-pack layout encode DATAS NAME  store the layout text on stdin as "
+    "\"LAYOUTS\\NAME.lyb\"\n"
     "DATAS is the data folder; NAME is relative to it, with backslashes, letter case ignored.\n"
     "The layout text form is described in docs/layout-format.md.\n";
 
@@ -57,7 +58,8 @@ std::vector<std::uint8_t> ReadStandardInput() {
   std::vector<std::uint8_t> bytes;
   std::uint8_t chunk[65536];
   std::size_t got = 0;
-  while ((got = std::fread(chunk, 1, sizeof chunk, stdin)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
+  while ((got = std::fread(chunk, 1, sizeof chunk, stdin)) > 0)
+    bytes.insert(bytes.end(), chunk, chunk + got);
   if (std::ferror(stdin)) throw EFileOpenError("cannot read standard input");
   return bytes;
 }
@@ -112,7 +114,8 @@ void LayoutEncode(const TOperands& operands) {
   const std::vector<std::uint8_t> input = ReadStandardInput();
   TLayoutFile layout;
   try {
-    layout = LayoutFromText(std::string_view(reinterpret_cast<const char*>(input.data()), input.size()));
+    layout =
+        LayoutFromText(std::string_view(reinterpret_cast<const char*>(input.data()), input.size()));
   } catch (const ELayoutError& error) {
     throw ELayoutError("layout text for '" + Cp1252ToUtf8(name) + "' is refused: " + error.what());
   }

@@ -16,7 +16,8 @@
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: tessaline-solve DATAS LAYOUT [--deals N] [--seed S] [--variant V] [--classic] [--uniform]\n"
+    "usage: tessaline-solve DATAS LAYOUT [--deals N] [--seed S] [--variant V] [--classic] "
+    "[--uniform]\n"
     "                       [--jobs N] [--nodes N] [--show] [--answers]\n"
     "  --deals N    boards to deal (1000)\n"
     "  --seed S     the seed every deal's own seed is derived from (1)\n"
@@ -41,8 +42,9 @@ T Number(std::string_view flag, std::string_view text, T low, T high) {
   T value{};
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc{} || end != text.data() + text.size() || value < low || value > high)
-    throw std::invalid_argument(std::string(flag) + " wants a number from " + std::to_string(low) + " to " +
-                                std::to_string(high) + ", not '" + std::string(text) + "'");
+    throw std::invalid_argument(std::string(flag) + " wants a number from " + std::to_string(low) +
+                                " to " + std::to_string(high) + ", not '" + std::string(text) +
+                                "'");
   return value;
 }
 
@@ -55,16 +57,26 @@ TArguments Parse(const std::vector<std::string_view>& args) {
       if (++n == args.size()) throw std::invalid_argument(std::string(flag) + " wants a value");
       return args[n];
     };
-    if (flag == "--deals") a.Survey.Deals = Number(flag, value(), 1, 100'000'000);
-    else if (flag == "--seed") a.Survey.Seed = Number<std::uint64_t>(flag, value(), 0, UINT64_MAX);
-    else if (flag == "--variant") a.Variant = Number(flag, value(), 0, kVariants - 1);
-    else if (flag == "--jobs") a.Survey.Jobs = Number(flag, value(), 1U, 1024U);
-    else if (flag == "--nodes") a.Survey.NodeLimit = Number<std::uint64_t>(flag, value(), 1, UINT64_MAX);
-    else if (flag == "--classic") a.Survey.Classic = true;
-    else if (flag == "--uniform") a.Survey.Uniform = true;
-    else if (flag == "--show") a.Show = true;
-    else if (flag == "--answers") a.Answers = true;
-    else throw std::invalid_argument("unknown option '" + std::string(flag) + "'");
+    if (flag == "--deals")
+      a.Survey.Deals = Number(flag, value(), 1, 100'000'000);
+    else if (flag == "--seed")
+      a.Survey.Seed = Number<std::uint64_t>(flag, value(), 0, UINT64_MAX);
+    else if (flag == "--variant")
+      a.Variant = Number(flag, value(), 0, kVariants - 1);
+    else if (flag == "--jobs")
+      a.Survey.Jobs = Number(flag, value(), 1U, 1024U);
+    else if (flag == "--nodes")
+      a.Survey.NodeLimit = Number<std::uint64_t>(flag, value(), 1, UINT64_MAX);
+    else if (flag == "--classic")
+      a.Survey.Classic = true;
+    else if (flag == "--uniform")
+      a.Survey.Uniform = true;
+    else if (flag == "--show")
+      a.Show = true;
+    else if (flag == "--answers")
+      a.Answers = true;
+    else
+      throw std::invalid_argument("unknown option '" + std::string(flag) + "'");
   }
   return a;
 }
@@ -85,12 +97,14 @@ void LoadNamedLayout(const TArguments& a) {
 
 void PrintShare(const char* what, int hits, int n) {
   const TInterval i = WilsonInterval(hits, n);
-  std::printf("  %-13s %9d  %7.3f%%  [%.3f%%, %.3f%%]\n", what, hits, 100.0 * hits / n, 100 * i.Low, 100 * i.High);
+  std::printf("  %-13s %9d  %7.3f%%  [%.3f%%, %.3f%%]\n", what, hits, 100.0 * hits / n, 100 * i.Low,
+              100 * i.High);
 }
 
 void PrintSequence(const TSurvey& s) {
   if (s.First.Answer != TSolveAnswer::Winnable) {
-    std::printf("deal 0 is %s\n", s.First.Answer == TSolveAnswer::NotWinnable ? "not winnable" : "unknown");
+    std::printf("deal 0 is %s\n",
+                s.First.Answer == TSolveAnswer::NotWinnable ? "not winnable" : "unknown");
     return;
   }
   std::printf("deal 0, a winning sequence (tile: column,row,layer group):\n");
@@ -98,8 +112,8 @@ void PrintSequence(const TSurvey& s) {
     const auto& pair = s.First.Pairs[static_cast<std::size_t>(k)];
     const auto& a = s.FirstBoard.Tiles[pair.First];
     const auto& b = s.FirstBoard.Tiles[pair.Second];
-    std::printf("  %3d. %3d: %2d,%2d,%d g%-2d  + %3d: %2d,%2d,%d g%-2d\n", k + 1, pair.First, a.X, a.Y, a.Layer, a.Group,
-                pair.Second, b.X, b.Y, b.Layer, b.Group);
+    std::printf("  %3d. %3d: %2d,%2d,%d g%-2d  + %3d: %2d,%2d,%d g%-2d\n", k + 1, pair.First, a.X,
+                a.Y, a.Layer, a.Group, pair.Second, b.X, b.Y, b.Layer, b.Group);
   }
 }
 
@@ -107,21 +121,26 @@ void PrintSequence(const TSurvey& s) {
 void PrintAnswers(const TSurvey& s) {
   for (std::size_t n = 0; n < s.Answers.size(); ++n) {
     const TSolveAnswer answer = s.Answers[n];
-    std::printf("deal %zu %c\n", n, answer == TSolveAnswer::Winnable ? 'W' : answer == TSolveAnswer::NotWinnable ? 'N' : 'U');
+    std::printf("deal %zu %c\n", n,
+                answer == TSolveAnswer::Winnable      ? 'W'
+                : answer == TSolveAnswer::NotWinnable ? 'N'
+                                                      : 'U');
   }
 }
 
 void Run(const TArguments& a) {
   LoadNamedLayout(a);
   const TSurvey s = SurveyDeals(a.Survey);
-  std::printf("%s, %d tiles, variant %d, %s rule, %s deals: %d deals from seed %llu\n", Game.LayoutName.c_str(),
-              Game.TileCount, a.Variant, a.Survey.Classic ? "classic" : "game's",
-              a.Survey.Uniform ? "uniform" : "game's", s.Deals, static_cast<unsigned long long>(a.Survey.Seed));
+  std::printf("%s, %d tiles, variant %d, %s rule, %s deals: %d deals from seed %llu\n",
+              Game.LayoutName.c_str(), Game.TileCount, a.Variant,
+              a.Survey.Classic ? "classic" : "game's", a.Survey.Uniform ? "uniform" : "game's",
+              s.Deals, static_cast<unsigned long long>(a.Survey.Seed));
   PrintShare("winnable", s.Winnable, s.Deals);
   PrintShare("not winnable", s.NotWinnable, s.Deals);
   PrintShare("unknown", s.Unknown, s.Deals);
-  std::printf("  time per deal: median %.3f ms, p95 %.3f ms, p99 %.3f ms, max %.3f ms\n", Quantile(s.Millis, 0.5),
-              Quantile(s.Millis, 0.95), Quantile(s.Millis, 0.99), s.Millis.back());
+  std::printf("  time per deal: median %.3f ms, p95 %.3f ms, p99 %.3f ms, max %.3f ms\n",
+              Quantile(s.Millis, 0.5), Quantile(s.Millis, 0.95), Quantile(s.Millis, 0.99),
+              s.Millis.back());
   if (a.Show) PrintSequence(s);
   if (a.Answers) PrintAnswers(s);
 }
@@ -133,7 +152,8 @@ int main(int argc, char** argv) {
     Run(Parse({argv + 1, argv + argc}));
     return 0;
   } catch (const std::invalid_argument& error) {
-    std::fprintf(stderr, "tessaline-solve: %s\n%.*s", error.what(), static_cast<int>(kUsage.size()), kUsage.data());
+    std::fprintf(stderr, "tessaline-solve: %s\n%.*s", error.what(), static_cast<int>(kUsage.size()),
+                 kUsage.data());
     return 2;
   } catch (const std::exception& error) {
     std::fprintf(stderr, "tessaline-solve: %s\n", error.what());

@@ -1,10 +1,11 @@
 // Buttons: their states under the mouse, clicks, enter and leave.
+#include "controls/button.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "controls/button.h"
 #include "controls/control.h"
 #include "platform/bitmap32.h"
 #include "tests/support/controls_fixture.h"

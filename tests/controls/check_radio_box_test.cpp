@@ -1,10 +1,11 @@
 // Radio buttons and check boxes: exclusive groups within a parent.
+#include "controls/check_radio_box.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "controls/check_radio_box.h"
 #include "controls/control.h"
 #include "controls/panel.h"
 #include "tests/support/controls_fixture.h"

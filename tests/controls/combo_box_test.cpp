@@ -1,7 +1,8 @@
 // The combo box: dropping down and choosing.
+#include "controls/combo_box.h"
+
 #include <gtest/gtest.h>
 
-#include "controls/combo_box.h"
 #include "controls/control.h"
 #include "platform/input_events.h"
 #include "tests/support/controls_fixture.h"

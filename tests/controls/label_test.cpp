@@ -1,11 +1,12 @@
 // Labels: line alignment and automatic size.
+#include "controls/label.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "controls/control.h"
-#include "controls/label.h"
 #include "tests/support/controls_fixture.h"
 
 namespace {

@@ -1,11 +1,12 @@
 // The list box: sorted insertion, the selection, clicks, the wheel and its scroll bar.
+#include "controls/list_box.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "controls/control.h"
-#include "controls/list_box.h"
 #include "platform/errors.h"
 #include "tests/support/controls_fixture.h"
 

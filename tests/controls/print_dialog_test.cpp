@@ -1,5 +1,7 @@
 // The print dialog over a recording print service with no service, no printer and two printers,
 // its jobs and its PDF file with the replace check.
+#include "controls/print_dialog.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,11 +13,10 @@
 #include <vector>
 
 #include "controls/button.h"
-#include "controls/print_dialog.h"
+#include "controls/rich_text.h"
 #include "controls/skin_canvas.h"
 #include "controls/skin_form.h"
 #include "platform/print_service.h"
-#include "controls/rich_text.h"
 #include "tests/support/print_fixture.h"
 
 namespace {

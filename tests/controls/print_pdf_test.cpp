@@ -1,12 +1,13 @@
 // The manual rendered to PDF with its text, umlauts, fonts and pages; paragraphs kept whole and
 // in order across page breaks.
+#include "controls/print_pdf.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "controls/print_pdf.h"
 #include "controls/rich_text.h"
 #include "tests/support/print_fixture.h"
 

@@ -1,5 +1,7 @@
 // Tests of the rich text: reading RTF (formatting, escapes, tables, destinations), damaged and
 // hostile files, the shipped manuals, the layout's wrapping and indents, and its drawing.
+#include "controls/rich_text.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,7 +16,6 @@
 #include "controls/skin_form.h"
 #include "controls/skin_richedit.h"
 #include "platform/errors.h"
-#include "controls/rich_text.h"
 #include "tests/support/rich_text_fixture.h"
 
 namespace {
@@ -51,18 +52,22 @@ INSTANTIATE_TEST_SUITE_P(
         TTextCase{"Windows-1252 escapes", R"({\rtf1 \'e4\'f6\'fc\'df\'80\'96\par})",
                   "\xC3\xA4\xC3\xB6\xC3\xBC\xC3\x9F\xE2\x82\xAC\xE2\x80\x93|"},
         TTextCase{"bare high bytes are Windows-1252 too", "{\\rtf1 \xE4\\par}", "\xC3\xA4|"},
-        TTextCase{"u with one fallback character", R"({\rtf1 \u8364?x\par})", "\xE2\x82\xAC" "x|"},
+        TTextCase{"u with one fallback character", R"({\rtf1 \u8364?x\par})",
+                  "\xE2\x82\xAC"
+                  "x|"},
         TTextCase{"uc0 skips nothing", R"({\rtf1\uc0 \u8364?x\par})", "\xE2\x82\xAC?x|"},
-        TTextCase{"uc2 skips an escape and a character",
-                  R"({\rtf1\uc2 \u8364\'80?x\par})", "\xE2\x82\xAC" "x|"},
+        TTextCase{"uc2 skips an escape and a character", R"({\rtf1\uc2 \u8364\'80?x\par})",
+                  "\xE2\x82\xAC"
+                  "x|"},
         TTextCase{"uc is restored with its group", R"({\rtf1{\uc2 \u228??}\u228?y\par})",
                   "\xC3\xA4\xC3\xA4y|"},
-        TTextCase{"a group end stops the skipping", R"({\rtf1\uc3 {\u228}x\par})",
-                  "\xC3\xA4x|"},
+        TTextCase{"a group end stops the skipping", R"({\rtf1\uc3 {\u228}x\par})", "\xC3\xA4x|"},
         TTextCase{"negative u and a surrogate pair", R"({\rtf1 \u-10179?\u-8694?\u-4?\par})",
                   "\xF0\x9F\x98\x8A\xEF\xBF\xBC|"},
         TTextCase{"escaped backslash and braces", R"({\rtf1 a\\b\{c\}d\par})", "a\\b{c}d|"},
-        TTextCase{"control symbols", R"({\rtf1 a\~b\-c\_d\par})", "a\xC2\xA0" "bc-d|"},
+        TTextCase{"control symbols", R"({\rtf1 a\~b\-c\_d\par})",
+                  "a\xC2\xA0"
+                  "bc-d|"},
         TTextCase{"named characters",
                   R"({\rtf1 \bullet\emdash\endash\lquote\rquote\ldblquote\rdblquote\par})",
                   "\xE2\x80\xA2\xE2\x80\x94\xE2\x80\x93\xE2\x80\x98\xE2\x80\x99\xE2\x80\x9C"
@@ -77,11 +82,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "Body|"},
         TTextCase{"starred destinations are skipped, known or not",
                   R"({\rtf1 a{\*\generator Gen;}b{\*\unknown {x}y}c\par})", "abc|"},
-        TTextCase{"a field shows its result", R"({\rtf1{\field{\*\fldinst HYPERLINK "u"})"
-                                              R"({\fldrslt Link}}\par})",
+        TTextCase{"a field shows its result",
+                  R"({\rtf1{\field{\*\fldinst HYPERLINK "u"})"
+                  R"({\fldrslt Link}}\par})",
                   "Link|"},
-        TTextCase{"bin bytes are data, even braces",
-                  R"({\rtf1 a\bin3 {}}b\par})", "ab|"},
+        TTextCase{"bin bytes are data, even braces", R"({\rtf1 a\bin3 {}}b\par})", "ab|"},
         TTextCase{"plain text without the RTF header", "one\r\ntwo\n\nfour\xE4",
                   "one|two||four\xC3\xA4|"},
         TTextCase{"bytes after the document's end are ignored", R"({\rtf1 a\par}b\par c)", "a|"}));
@@ -92,8 +97,11 @@ TEST(RichTextRead, GroupsRestoreTheCharacterFormat) {
   const std::vector<TRichRun>& runs = document.Paragraphs[0].Runs;
   ASSERT_EQ(runs.size(), 5u);
   const std::vector<std::tuple<std::string, bool, bool, bool>> expected = {
-      {"a", false, false, false}, {"b", true, false, false}, {"c", true, true, true},
-      {"d", true, false, false}, {"e", false, false, false}};
+      {"a", false, false, false},
+      {"b", true, false, false},
+      {"c", true, true, true},
+      {"d", true, false, false},
+      {"e", false, false, false}};
   for (std::size_t i = 0; i < runs.size(); ++i) {
     const auto& [text, bold, italic, underline] = expected[i];
     EXPECT_EQ(runs[i].Text, text);
@@ -116,8 +124,7 @@ TEST(RichTextRead, SwitchesAndPlainTurnFormattingOff) {
 }
 
 TEST(RichTextRead, FontSizesAreHalfPointsWithinLimits) {
-  const TRichDocument document =
-      Read(R"({\rtf1 a\fs44 b\fs0 c\fs1 d\fs99999 e\fs-8 f\par})");
+  const TRichDocument document = Read(R"({\rtf1 a\fs44 b\fs0 c\fs1 d\fs99999 e\fs-8 f\par})");
   const std::vector<TRichRun>& runs = document.Paragraphs.at(0).Runs;
   std::vector<int> sizes;
   for (const TRichRun& run : runs) sizes.push_back(run.Format.SizeHalfPoints);
@@ -126,9 +133,9 @@ TEST(RichTextRead, FontSizesAreHalfPointsWithinLimits) {
 }
 
 TEST(RichTextRead, ColoursComeFromTheTableByIndex) {
-  const TRichDocument document = Read(
-      R"({\rtf1{\colortbl;\red255\green0\blue0;\red0\green0\blue255;\red1\green2;})"
-      R"(\cf1 r\cf2 b\cf3 p\cf0 a\cf9 x\par})");
+  const TRichDocument document =
+      Read(R"({\rtf1{\colortbl;\red255\green0\blue0;\red0\green0\blue255;\red1\green2;})"
+           R"(\cf1 r\cf2 b\cf3 p\cf0 a\cf9 x\par})");
   const std::vector<TRichRun>& runs = document.Paragraphs.at(0).Runs;
   ASSERT_EQ(runs.size(), 4u);  // "a" and "x" both have the automatic colour
   EXPECT_EQ(runs[0].Format.Color, Color32(255, 0, 0));
@@ -155,9 +162,9 @@ TEST(RichTextRead, FontsComeFromTheTableWithTheDefaultFont) {
 }
 
 TEST(RichTextRead, ParagraphFormatHoldsUntilPard) {
-  const TRichDocument document = Read(
-      R"({\rtf1\pard\fi-300\li600\ri120\sb60\sa240\tx900\tx600\keepn\qc a\par b\par)"
-      R"(\pard\qr c\par\pard d\par})");
+  const TRichDocument document =
+      Read(R"({\rtf1\pard\fi-300\li600\ri120\sb60\sa240\tx900\tx600\keepn\qc a\par b\par)"
+           R"(\pard\qr c\par\pard d\par})");
   ASSERT_EQ(document.Paragraphs.size(), 4u);
   const TRichParaFormat& a = document.Paragraphs[0].Format;
   EXPECT_EQ(a.FirstIndent, -300);
@@ -293,14 +300,17 @@ TEST(RichTextDamaged, LimitsCutWhatAHostileFileAsksFor) {
   // A huge font name, more fonts than the table holds, then more paragraphs and runs than a
   // document holds: each is cut at its limit and what came before is kept.
   std::string table = "{\\fonttbl{\\f0 " + std::string(100000, 'N') + ";}";
-  for (std::size_t f = 1; f <= kRtfMaxFonts + 10; ++f) table += "{\\f" + std::to_string(f) + " F" + std::to_string(f) + ";}";
+  for (std::size_t f = 1; f <= kRtfMaxFonts + 10; ++f)
+    table += "{\\f" + std::to_string(f) + " F" + std::to_string(f) + ";}";
   table += "}";
   std::string paragraphs, runs;
   for (std::size_t k = 0; k < kRtfMaxParagraphs + 5; ++k) paragraphs += "p\\par ";
   for (std::size_t k = 0; k < kRtfMaxRuns + 5; ++k) runs += k % 2 ? "\\b r" : "\\b0 r";
-  const TRichDocument fonts = Read("{\\rtf1" + table + "\\f0 a\\f" + std::to_string(kRtfMaxFonts + 5) + " b}");
+  const TRichDocument fonts =
+      Read("{\\rtf1" + table + "\\f0 a\\f" + std::to_string(kRtfMaxFonts + 5) + " b}");
   ASSERT_EQ(fonts.Paragraphs.size(), 1u);
-  EXPECT_EQ(fonts.Paragraphs[0].Runs.at(0).Format.FontFamily, std::string(kRtfMaxFontNameBytes, 'N'));
+  EXPECT_EQ(fonts.Paragraphs[0].Runs.at(0).Format.FontFamily,
+            std::string(kRtfMaxFontNameBytes, 'N'));
   EXPECT_EQ(fonts.Paragraphs[0].Runs.size(), 2u);
   EXPECT_EQ(fonts.Paragraphs[0].Runs.back().Format.FontFamily, "");
   EXPECT_EQ(Read("{\\rtf1 " + paragraphs + "}").Paragraphs.size(), kRtfMaxParagraphs);
@@ -339,17 +349,20 @@ void ExpectWellFormed(const TRichDocument& document, const std::string& input) {
 
 TEST(RichTextDamaged, RandomBytesAndTokensNeverBreakTheReader) {
   const std::vector<std::string> tokens = {
-      "{", "}", "\\", "\\'", "\\'e4", "\\u", "\\uc", "\\bin", "\\par", "\\line", "\\tab", "\\b",
-      "\\fs", "\\cf", "\\f", "\\li", "\\fi", "\\tx", "\\pard", "\\plain", "\\*", "{\\fonttbl",
-      "{\\colortbl", "\\red", ";", "-", "9", "99999", "0", " ", "a", "\xE4", "\r\n", "\\~",
-      "\\-", "\\bullet", "\\deff", "{\\pict", "\\qc"};
+      "{",     "}",      "\\",     "\\'",      "\\'e4",  "\\u",        "\\uc",        "\\bin",
+      "\\par", "\\line", "\\tab",  "\\b",      "\\fs",   "\\cf",       "\\f",         "\\li",
+      "\\fi",  "\\tx",   "\\pard", "\\plain",  "\\*",    "{\\fonttbl", "{\\colortbl", "\\red",
+      ";",     "-",      "9",      "99999",    "0",      " ",          "a",           "\xE4",
+      "\r\n",  "\\~",    "\\-",    "\\bullet", "\\deff", "{\\pict",    "\\qc"};
   std::mt19937 random(20240607);
   for (int round = 0; round < 3000; ++round) {
     std::string input = "{\\rtf1 ";
     const int length = std::uniform_int_distribution<int>(0, 200)(random);
     for (int i = 0; i < length; ++i) {
-      if (random() % 4 == 0) input += static_cast<char>(random() % 256);
-      else input += tokens[random() % tokens.size()];
+      if (random() % 4 == 0)
+        input += static_cast<char>(random() % 256);
+      else
+        input += tokens[random() % tokens.size()];
     }
     const TRichDocument document = Read(input);
     ExpectWellFormed(document, input);
@@ -369,7 +382,8 @@ std::string LineText(const TRichLine& line) {
 }
 
 const std::string kLongParagraph =
-    "Die Steine liegen in mehreren Schichten \xFC" "bereinander, aufgebaut nach einem Layout wie "
+    "Die Steine liegen in mehreren Schichten \xFC"
+    "bereinander, aufgebaut nach einem Layout wie "
     "dem traditionellen mit 144 Steinen. Sie r\xE4umen sie paarweise ab. Ist das letzte Paar "
     "verschwunden, haben Sie das Spiel gel\xF6st.";
 
@@ -456,10 +470,10 @@ TEST(RichTextLayout, LinesStackWithTheirParagraphSpacing) {
 TEST(RichTextLayout, FontsFollowTheDocumentAndTheDefaults) {
   TFont defaults{"Arial", 13};
   defaults.Color = Color32(9, 9, 9);
-  const TRichLayout layout = LayoutRichText(
-      Read(R"({\rtf1{\fonttbl{\f0 Courier New;}}{\colortbl;\red200\green0\blue0;})"
-           R"(\fs30 a{\f0\b\cf1 b}\par})"),
-      300, defaults);
+  const TRichLayout layout =
+      LayoutRichText(Read(R"({\rtf1{\fonttbl{\f0 Courier New;}}{\colortbl;\red200\green0\blue0;})"
+                          R"(\fs30 a{\f0\b\cf1 b}\par})"),
+                     300, defaults);
   const std::vector<TRichPiece>& pieces = layout.Lines.at(0).Pieces;
   ASSERT_EQ(pieces.size(), 2u);
   EXPECT_EQ(pieces[0].Font.Name, "Arial");
@@ -473,7 +487,8 @@ TEST(RichTextLayout, FontsFollowTheDocumentAndTheDefaults) {
 
 TEST(RichTextLayout, AFewDistinctFontsAtMostTheRestInTheDefault) {
   std::string rtf = "{\\rtf1 ";
-  for (int k = 0; k < 40; ++k) rtf += "\\fs" + std::to_string(20 + 2 * k) + " w" + std::to_string(k) + " ";
+  for (int k = 0; k < 40; ++k)
+    rtf += "\\fs" + std::to_string(20 + 2 * k) + " w" + std::to_string(k) + " ";
   TFont font;
   font.Height = 13;
   const TRichLayout layout = LayoutRichText(Read(rtf + "}"), 4000, font);
@@ -489,7 +504,9 @@ TEST(RichTextLayout, AFewDistinctFontsAtMostTheRestInTheDefault) {
 
 TEST(RichTextLayout, CharactersOutsideTheCodePageShowAsQuestionMarks) {
   const TRichLayout layout = LayoutRichText(Read(R"({\rtf1 a\u1103?\u8364?b\par})"), 300, TFont{});
-  EXPECT_EQ(LineText(layout.Lines.at(0)), "a?\x80" "b");
+  EXPECT_EQ(LineText(layout.Lines.at(0)),
+            "a?\x80"
+            "b");
 }
 
 // ---- Drawing.

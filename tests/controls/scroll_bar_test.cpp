@@ -1,7 +1,8 @@
 // The scroll bar: arrows, pages and the thumb.
+#include "controls/scroll_bar.h"
+
 #include <gtest/gtest.h>
 
-#include "controls/scroll_bar.h"
 #include "tests/support/controls_fixture.h"
 
 namespace {

@@ -1,4 +1,6 @@
 // Tests of the rich edit control: scrolling, its lines and font, focus, and painting.
+#include "controls/skin_richedit.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,7 +10,6 @@
 #include "controls/scroll_bar.h"
 #include "controls/skin_form.h"
 #include "platform/errors.h"
-#include "controls/skin_richedit.h"
 #include "tests/support/rich_text_fixture.h"
 
 namespace {

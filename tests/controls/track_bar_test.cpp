@@ -1,10 +1,11 @@
 // The track bar: page steps, dragging the thumb, the wheel and the range.
+#include "controls/track_bar.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "controls/control.h"
-#include "controls/track_bar.h"
 #include "tests/support/controls_fixture.h"
 
 namespace {

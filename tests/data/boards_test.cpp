@@ -92,8 +92,8 @@ std::vector<Named> PanelElements() {
   for (int i = 1; i <= 5; ++i) e.push_back({"button " + std::to_string(i), ButtonRects[i]});
   const int cw = Width(IndicatorCell), ch = Height(IndicatorCell);
   for (int i = 1; i <= 6; ++i) {
-    e.push_back({"indicator " + std::to_string(i),
-                 Sized(IndicatorPos[i].X, IndicatorPos[i].Y, cw, ch)});
+    e.push_back(
+        {"indicator " + std::to_string(i), Sized(IndicatorPos[i].X, IndicatorPos[i].Y, cw, ch)});
   }
   e.push_back({"level", Sized(LevelPos.X, LevelPos.Y, cw, ch)});
   for (const TPoint& slot : {ViewSlotA, ViewSlotB}) {
@@ -113,9 +113,8 @@ void ExpectGeometryPlays(const std::string& where) {
     // The intro and the reshuffle repaint the scene area every frame.
     EXPECT_FALSE(Overlap(a.R, SceneArea)) << a.Name << " " << Text(a.R) << " in the scene area";
     for (std::size_t j = i + 1; j < elements.size(); ++j) {
-      EXPECT_FALSE(Overlap(a.R, elements[j].R))
-          << a.Name << " " << Text(a.R) << " overlaps " << elements[j].Name << " "
-          << Text(elements[j].R);
+      EXPECT_FALSE(Overlap(a.R, elements[j].R)) << a.Name << " " << Text(a.R) << " overlaps "
+                                                << elements[j].Name << " " << Text(elements[j].R);
     }
   }
   // Each counter's widest value lies inside the background that is restored under it.
@@ -135,8 +134,7 @@ void ExpectScreenWordsFit(const std::string& where) {
   SCOPED_TRACE(where);
   const int w = BoardImage->Width(), h = BoardImage->Height();
   auto centred = [&](const TRect& glyph, int dy) {
-    return Sized((w - Width(glyph)) / 2, (h - Height(glyph)) / 2 + dy, Width(glyph),
-                 Height(glyph));
+    return Sized((w - Width(glyph)) / 2, (h - Height(glyph)) / 2 + dy, Width(glyph), Height(glyph));
   };
   auto pair = [&](const TRect& second) {
     const int left = (w - (Width(FirstWordRect) + Width(second))) / 2;
@@ -146,16 +144,20 @@ void ExpectScreenWordsFit(const std::string& where) {
   };
   const TRect pauseWords = pair(PauseWordRect);
   const TRect pauseLine = centred(PauseLineRect, 2 * Height(PauseWordRect));
-  const TRect endWords = pair(Width(SolvedWordRect) > Width(LostWordRect) ? SolvedWordRect
-                                                                           : LostWordRect);
+  const TRect endWords =
+      pair(Width(SolvedWordRect) > Width(LostWordRect) ? SolvedWordRect : LostWordRect);
   const TRect record = centred(NewRecordRect, 2 * Height(SolvedWordRect));
   // Why a game was lost stands where a record would.
   const TRect timeUp = centred(TimeUpLineRect, 2 * Height(SolvedWordRect));
   const TRect noPair = centred(NoPairLineRect, 2 * Height(SolvedWordRect));
   const TRect prompt = centred(ContinueLineRect, 5 * Height(ContinueLineRect));
-  for (const Named& n : {Named{"pause words", pauseWords}, {"pause line", pauseLine},
-                         {"end words", endWords}, {"new record", record}, {"prompt", prompt},
-                         {"time ran out", timeUp}, {"no pair left", noPair}}) {
+  for (const Named& n : {Named{"pause words", pauseWords},
+                         {"pause line", pauseLine},
+                         {"end words", endWords},
+                         {"new record", record},
+                         {"prompt", prompt},
+                         {"time ran out", timeUp},
+                         {"no pair left", noPair}}) {
     EXPECT_TRUE(Inside(n.R, PlayArea)) << n.Name << " " << Text(n.R);
   }
   EXPECT_FALSE(Overlap(pauseWords, pauseLine));
@@ -172,10 +174,10 @@ void ExpectScreenWordsFit(const std::string& where) {
 // The glyph rectangles lie in the sheet, hold ink, and do not reach into one another.
 void ExpectGlyphSheetAgrees(const std::string& where) {
   SCOPED_TRACE(where);
-  std::vector<Named> glyphs{{"speed", SpeedLabelRect},     {"first", FirstWordRect},
-                            {"paused", PauseWordRect},     {"solved", SolvedWordRect},
-                            {"lost", LostWordRect},        {"pause line", PauseLineRect},
-                            {"continue", ContinueLineRect}, {"record", NewRecordRect},
+  std::vector<Named> glyphs{{"speed", SpeedLabelRect},        {"first", FirstWordRect},
+                            {"paused", PauseWordRect},        {"solved", SolvedWordRect},
+                            {"lost", LostWordRect},           {"pause line", PauseLineRect},
+                            {"continue", ContinueLineRect},   {"record", NewRecordRect},
                             {"time ran out", TimeUpLineRect}, {"no pair left", NoPairLineRect}};
   for (int k = 0; k < 12; ++k) glyphs.push_back({"digit " + std::to_string(k), DigitRects[k]});
   // The game centres the speed label by its right edge, which is its width only at left 0.
@@ -210,7 +212,8 @@ void ExpectDigitsLegible(const std::string& where) {
   }
   ASSERT_GT(count, 0);
   const TRect& back = CounterBack[0];
-  const int tray = Luma(BoardImage->Pixel((back.Left + back.Right) / 2, (back.Top + back.Bottom) / 2));
+  const int tray =
+      Luma(BoardImage->Pixel((back.Left + back.Right) / 2, (back.Top + back.Bottom) / 2));
   EXPECT_GT(sum / count - tray, 120) << "digit " << sum / count << " on tray " << tray;
 }
 
@@ -231,7 +234,8 @@ long CellDifference(int button, int a, int b) {
 void ExpectButtonSheetAgrees(const std::string& where) {
   SCOPED_TRACE(where);
   const TRect sheet{0, 0, ButtonSheet->Width(), ButtonSheet->Height()};
-  const TRect buttons = Sized(ButtonStrip.Left, ButtonStrip.Top, 3 * ButtonStrip.W, 5 * ButtonStrip.H);
+  const TRect buttons =
+      Sized(ButtonStrip.Left, ButtonStrip.Top, 3 * ButtonStrip.W, 5 * ButtonStrip.H);
   EXPECT_TRUE(Inside(buttons, sheet)) << Text(buttons);
   const int cw = Width(IndicatorCell), ch = Height(IndicatorCell), gap = IndicatorCell.Top;
   const TRect cells = Sized(IndicatorCell.Left, gap, cw, 9 * (gap + ch) - gap);
@@ -258,8 +262,8 @@ TEST_F(BoardArtTest, EveryBoardLoadsWithItsOwnPicturesInBothLanguages) {
       const std::string where = board + " in language " + std::to_string(language);
       SCOPED_TRACE(where);
       const std::string base = "Boards\\" + board, n = std::to_string(language);
-      for (const std::string& own : {base + "N_" + n + ".Q7B", base + "_L" + n + ".Q7G",
-                                     base + "B_L" + n + ".Q7B"}) {
+      for (const std::string& own :
+           {base + "N_" + n + ".Q7B", base + "_L" + n + ".Q7G", base + "B_L" + n + ".Q7B"}) {
         EXPECT_TRUE(DataFileExists(own)) << own;
       }
       Load(TileSets.front(), board, language);
@@ -330,9 +334,8 @@ TEST_F(BoardArtTest, EveryLayoutFitsThePlayAreaWithEveryTileSet) {
           box = {std::min(box.Left, x), std::min(box.Top, y), std::max(box.Right, x + FrameW),
                  std::max(box.Bottom, y + FrameH)};
         }
-        EXPECT_TRUE(Inside(box, PlayArea))
-            << layout << " with " << tileSet << " on " << board << ": " << Text(box)
-            << " outside " << Text(PlayArea);
+        EXPECT_TRUE(Inside(box, PlayArea)) << layout << " with " << tileSet << " on " << board
+                                           << ": " << Text(box) << " outside " << Text(PlayArea);
       }
     }
   }
@@ -375,13 +378,12 @@ struct PictureCase {
 // The menu panel takes its size from its picture (plus a caption bar of 21 pixels) and must fit
 // the 800 x 600 window; the main and name pages have the panel's design size.
 TEST_F(BoardArtTest, MenuAndStartPicturesDecodeAtSizesThatFitTheWindow) {
-  const PictureCase cases[] = {
-      {"Menu\\DEFAULT.Q7G", 473, 345}, {"Menu\\Main.Q7G", 473, 345},
-      {"Menu\\Name.Q7G", 473, 345},    {"Menu\\NewGame.Q7G", 473, 345},
-      {"Menu\\Options.Q7G", 473, 345}, {"Menu\\Info.Q7G", 473, 345},
-      {"Menu\\Help.Q7G", 473, 345},    {"Menu\\Assist.Q7G", 300, 160},
-      {"Menu\\Quit.Q7G", 300, 160},    {"Splash\\Start.Q7G", 320, 200},
-      {"Splash\\Start-l1.Q7G", 320, 200}};
+  const PictureCase cases[] = {{"Menu\\DEFAULT.Q7G", 473, 345},   {"Menu\\Main.Q7G", 473, 345},
+                               {"Menu\\Name.Q7G", 473, 345},      {"Menu\\NewGame.Q7G", 473, 345},
+                               {"Menu\\Options.Q7G", 473, 345},   {"Menu\\Info.Q7G", 473, 345},
+                               {"Menu\\Help.Q7G", 473, 345},      {"Menu\\Assist.Q7G", 300, 160},
+                               {"Menu\\Quit.Q7G", 300, 160},      {"Splash\\Start.Q7G", 320, 200},
+                               {"Splash\\Start-l1.Q7G", 320, 200}};
   std::unique_ptr<TBitmap32> picture;
   for (const PictureCase& c : cases) {
     SCOPED_TRACE(c.File);

@@ -53,7 +53,8 @@ class DataLibraryLayouts : public ::testing::Test {
     SetDataFolder(Root / "DATAS");
     std::vector<TDataProduct> products;
     for (const TSourceKind& kind : SourceKinds()) {
-      if (kind.Folder == "layouts") kind.Produce(fs::path(TESSALINE_SOURCE_DIR) / "data" / "layouts", products);
+      if (kind.Folder == "layouts")
+        kind.Produce(fs::path(TESSALINE_SOURCE_DIR) / "data" / "layouts", products);
     }
     for (TDataProduct& product : products) {
       TMemoryStream bytes(std::move(product.Plain));
@@ -89,14 +90,16 @@ TEST_F(DataLibraryLayouts, LibraryHoldsSmallLargeAndFullLayouts) {
 TEST_F(DataLibraryLayouts, TraditionalIsTheClassicStack) {
   LoadLayout("Traditional");
   std::vector<int> perLayer(5, 0);
-  for (int i = 1; i <= Game.TileCount; ++i) ++perLayer[static_cast<std::size_t>(Game.Tiles[i].Layer)];
+  for (int i = 1; i <= Game.TileCount; ++i)
+    ++perLayer[static_cast<std::size_t>(Game.Tiles[i].Layer)];
   EXPECT_EQ(Game.TileCount, 144);
   EXPECT_EQ(perLayer, (std::vector<int>{87, 36, 16, 4, 1}));
   // The top tile sits on the middle of the 2 x 2 layer, half a tile in both ways.
   const TTile& top = Game.Tiles[Game.TileCount];
   for (const auto& [dx, dy] : {std::pair{0, 0}, {1, 0}, {0, 1}, {1, 1}}) {
     const int below = Game.Grid.At(top.X + dx, top.Y + dy, 3).Tile;
-    EXPECT_EQ(Game.Grid.At(top.X + dx, top.Y + dy, 3).Quarter, 4 - dx - 2 * dy) << "below tile " << below;
+    EXPECT_EQ(Game.Grid.At(top.X + dx, top.Y + dy, 3).Quarter, 4 - dx - 2 * dy)
+        << "below tile " << below;
   }
 }
 
@@ -108,7 +111,8 @@ TEST_F(DataLibraryLayouts, EveryLayoutIsEvenInsideTheBoardAndRestsOnTilesBelow) 
     EXPECT_EQ(Game.TileCount % 2, 0);
     for (int i = 1; i <= Game.TileCount; ++i) {
       const TTile& t = Game.Tiles[i];
-      ASSERT_TRUE(t.X >= 0 && t.X <= 31 && t.Y >= 0 && t.Y <= 17 && t.Layer >= 0 && t.Layer <= 8) << "tile " << i;
+      ASSERT_TRUE(t.X >= 0 && t.X <= 31 && t.Y >= 0 && t.Y <= 17 && t.Layer >= 0 && t.Layer <= 8)
+          << "tile " << i;
       for (int q = 0; q < 4; ++q) {
         const int x = t.X + q % 2, y = t.Y + q / 2;
         EXPECT_EQ(Game.Grid.At(x, y, t.Layer).Tile, i) << "tile " << i << " shares a cell";
@@ -148,9 +152,13 @@ TEST_F(DataLibraryLayouts, DecodeThenEncodeGivesTheSameFile) {
   for (const std::string& name : Names) {
     SCOPED_TRACE(name);
     const std::string utf8 = Cp1252ToUtf8(name);
-    ASSERT_EQ(RunProgram({TESSALINE_PACK_TOOL, "layout", "decode", (Root / "DATAS").string(), utf8}, none, text), 0);
-    ASSERT_EQ(RunProgram({TESSALINE_PACK_TOOL, "layout", "encode", copies.string(), utf8}, text, out), 0);
-    EXPECT_EQ(ReadFile(copies / "LAYOUTS" / (utf8 + ".lyb")), ReadFile(Root / "DATAS" / "LAYOUTS" / (utf8 + ".lyb")));
+    ASSERT_EQ(RunProgram({TESSALINE_PACK_TOOL, "layout", "decode", (Root / "DATAS").string(), utf8},
+                         none, text),
+              0);
+    ASSERT_EQ(
+        RunProgram({TESSALINE_PACK_TOOL, "layout", "encode", copies.string(), utf8}, text, out), 0);
+    EXPECT_EQ(ReadFile(copies / "LAYOUTS" / (utf8 + ".lyb")),
+              ReadFile(Root / "DATAS" / "LAYOUTS" / (utf8 + ".lyb")));
   }
 }
 

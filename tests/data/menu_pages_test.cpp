@@ -43,9 +43,9 @@ struct ShippedPage {
   bool preview;
 };
 constexpr ShippedPage kShippedPages[] = {
-    {98, "Name.Q7G", 473, 345, false},    {1, "Main.Q7G", 473, 345, true},
-    {2, "NewGame.Q7G", 620, 440, true},   {10, "Options.Q7G", 620, 440, true},
-    {11, "Info.Q7G", 600, 440, false},    {97, "Assist.Q7G", 400, 220, false},
+    {98, "Name.Q7G", 473, 345, false},  {1, "Main.Q7G", 473, 345, true},
+    {2, "NewGame.Q7G", 620, 440, true}, {10, "Options.Q7G", 620, 440, true},
+    {11, "Info.Q7G", 600, 440, false},  {97, "Assist.Q7G", 400, 220, false},
     {99, "Quit.Q7G", 400, 220, false},
 };
 
@@ -137,14 +137,13 @@ TEST_F(MenuShippedPages, EveryControlFitsAndHasHelp) {
       LanguageNumber = language;
       ::Image1.SetSize(page.preview ? 260 : 0, page.preview ? 194 : 0);
       Build(page.number);
-      SCOPED_TRACE("page " + std::to_string(page.number) + " language " +
-                   std::to_string(language));
+      SCOPED_TRACE("page " + std::to_string(page.number) + " language " + std::to_string(language));
       ASSERT_TRUE(MenuState.MenuReady);
       // The picture stands below the caption bar.
       const int height = page.height + Panel->MenuPanel.DefaultCaptionHeight();
       EXPECT_EQ(Panel->MenuPanel.BoundsRect(),
-                (TRect{(800 - page.width) / 2, (600 - height) / 2, (800 - page.width) / 2 +
-                       page.width, (600 - height) / 2 + height}));
+                (TRect{(800 - page.width) / 2, (600 - height) / 2,
+                       (800 - page.width) / 2 + page.width, (600 - height) / 2 + height}));
       EXPECT_TRUE(MenuState.HoverHelp);
       const TRect body{0, Panel->MenuPanel.DefaultCaptionHeight(), page.width, height};
       const std::vector<const TControl*> shown = VisibleControls();
@@ -219,8 +218,8 @@ void FillByHand(std::uint8_t page) {
     fill(p.ListBox1, {"Anchor", "Arch Bridge", "Colossus", "Half-Step Pyramid", "Traditional"}, 4);
     fill(p.ListBox2, {"Crab", "Traditional"}, -1);
     p.Label5.SetCaption("Tiles: 144\r\nRecord: 1520 by Alexandra Smith");
-    for (TbsSkinCheckRadioBox* box : {&p.CheckRadioBox2, &p.CheckRadioBox4, &p.CheckRadioBox7,
-                                      &p.CheckRadioBox10}) {
+    for (TbsSkinCheckRadioBox* box :
+         {&p.CheckRadioBox2, &p.CheckRadioBox4, &p.CheckRadioBox7, &p.CheckRadioBox10}) {
       box->SetChecked(true);
     }
   } else if (page == 10) {
@@ -229,15 +228,16 @@ void FillByHand(std::uint8_t page) {
     fill(p.ListBox3, {"Autumn", "Bamboo Rain", "Lantern", "Still Water"}, 0);
     p.Button3.SetCaption("Tile shape: Rounded");
     p.Trackbar1.SetValue(191);
-    for (TbsSkinCheckRadioBox* box : {&p.CheckRadioBox1, &p.CheckRadioBox5, &p.CheckRadioBox8,
-                                      &p.CheckRadioBox10}) {
+    for (TbsSkinCheckRadioBox* box :
+         {&p.CheckRadioBox1, &p.CheckRadioBox5, &p.CheckRadioBox8, &p.CheckRadioBox10}) {
       box->SetChecked(true);
     }
   } else if (page == 11) {
-    p.Label1.SetCaption("Tessaline \x96 Mahjong solitaire \x96 Version 1.10d\r\nClear the board by "
-                        "taking away matching pairs of free tiles.\r\n\r\nThank you for playing!");
-    const std::filesystem::path manual = std::filesystem::path(TESSALINE_SOURCE_DIR) / "data" /
-                                         "files" / "Info" / "manual.rtf";
+    p.Label1.SetCaption(
+        "Tessaline \x96 Mahjong solitaire \x96 Version 1.10d\r\nClear the board by "
+        "taking away matching pairs of free tiles.\r\n\r\nThank you for playing!");
+    const std::filesystem::path manual =
+        std::filesystem::path(TESSALINE_SOURCE_DIR) / "data" / "files" / "Info" / "manual.rtf";
     std::ifstream in(manual, std::ios::binary);
     TMemoryStream stream;
     stream.Bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -257,7 +257,9 @@ TEST_F(MenuShippedPages, Snapshots) {
       {0, "Alexandra Smith",
        "Tiles: 144\r\nLevel: Medium\r\nHelp: Playable tiles marked\r\nMode: Untimed\r\n"
        "Rule: Identical tiles\r\n\r\nRecord: 1520\r\nby John Doe"},
-      {1, "J\xFCrgen Stra\xDF" "er",
+      {1,
+       "J\xFCrgen Stra\xDF"
+       "er",
        "Steine: 144\r\nStufe: Mittel\r\nHilfe: Spielbare Steine markiert\r\nModus: Ohne Zeit\r\n"
        "Regel: Gleiche Steine\r\n\r\nRekord: 1520\r\nvon John Doe"},
   };

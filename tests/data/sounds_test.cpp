@@ -34,7 +34,8 @@ struct TPcm {
 };
 
 std::uint32_t LittleEndian(const std::vector<std::uint8_t>& bytes, std::size_t at, int size) {
-  if (at + size > bytes.size()) throw std::runtime_error("the header runs past the end of the file");
+  if (at + size > bytes.size())
+    throw std::runtime_error("the header runs past the end of the file");
   std::uint32_t value = 0;
   for (int i = size - 1; i >= 0; --i) value = value << 8 | bytes[at + i];
   return value;
@@ -48,14 +49,18 @@ bool TagAt(const std::vector<std::uint8_t>& bytes, std::size_t at, const char* t
 // disagree with the file.
 TPcm ReadWav(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
-  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!TagAt(bytes, 0, "RIFF") || !TagAt(bytes, 8, "WAVE")) throw std::runtime_error("not a RIFF WAVE file");
-  if (LittleEndian(bytes, 4, 4) != bytes.size() - 8) throw std::runtime_error("the RIFF size is not the file's");
+  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                        std::istreambuf_iterator<char>());
+  if (!TagAt(bytes, 0, "RIFF") || !TagAt(bytes, 8, "WAVE"))
+    throw std::runtime_error("not a RIFF WAVE file");
+  if (LittleEndian(bytes, 4, 4) != bytes.size() - 8)
+    throw std::runtime_error("the RIFF size is not the file's");
   TPcm pcm;
   int blockAlign = 0;
   for (std::size_t at = 12; at + 8 <= bytes.size();) {
     const std::uint32_t size = LittleEndian(bytes, at + 4, 4);
-    if (at + 8 + size > bytes.size()) throw std::runtime_error("a chunk runs past the end of the file");
+    if (at + 8 + size > bytes.size())
+      throw std::runtime_error("a chunk runs past the end of the file");
     if (TagAt(bytes, at, "fmt ")) {
       if (LittleEndian(bytes, at + 8, 2) != 1) throw std::runtime_error("not PCM");
       pcm.Channels = static_cast<int>(LittleEndian(bytes, at + 10, 2));
@@ -64,13 +69,15 @@ TPcm ReadWav(const fs::path& path) {
       if ((pcm.Channels != 1 && pcm.Channels != 2) || (pcm.Rate != 22050 && pcm.Rate != 44100) ||
           LittleEndian(bytes, at + 22, 2) != 16 || blockAlign != 2 * pcm.Channels ||
           LittleEndian(bytes, at + 16, 4) != static_cast<std::uint32_t>(pcm.Rate * blockAlign))
-        throw std::runtime_error("not 16-bit mono or stereo at 22.05 or 44.1 kHz, or inconsistent rates");
+        throw std::runtime_error(
+            "not 16-bit mono or stereo at 22.05 or 44.1 kHz, or inconsistent rates");
     }
     if (TagAt(bytes, at, "data")) {
       if (blockAlign == 0 || size % static_cast<std::uint32_t>(blockAlign) != 0)
         throw std::runtime_error("data before the format, or not a whole number of frames");
       for (std::size_t i = 0; i < size; i += 2)
-        pcm.Samples.push_back(static_cast<std::int16_t>(LittleEndian(bytes, at + 8 + i, 2)) / 32768.0f);
+        pcm.Samples.push_back(static_cast<std::int16_t>(LittleEndian(bytes, at + 8 + i, 2)) /
+                              32768.0f);
       return pcm;
     }
     at += 8 + size + size % 2;
@@ -107,7 +114,9 @@ float PeakOf(const TPcm& pcm, std::size_t first, std::size_t frames) {
   return peak;
 }
 
-std::size_t FramesOf(const TPcm& pcm, double seconds) { return static_cast<std::size_t>(seconds * pcm.Rate); }
+std::size_t FramesOf(const TPcm& pcm, double seconds) {
+  return static_cast<std::size_t>(seconds * pcm.Rate);
+}
 
 double Db(double amplitude) { return 20 * std::log10(std::max(amplitude, 1e-9)); }
 
@@ -126,7 +135,8 @@ double LoudestWindowDb(const TPcm& pcm, double seconds = 0.1) {
   double loudest = 0;
   for (std::size_t first = 0; first < pcm.Frames(); first += hop) {
     const std::size_t frames = std::min(window, pcm.Frames() - first);
-    loudest = std::max(loudest, RmsOf(pcm, first, frames) * std::sqrt(double(frames) / double(window)));
+    loudest =
+        std::max(loudest, RmsOf(pcm, first, frames) * std::sqrt(double(frames) / double(window)));
   }
   return Db(loudest);
 }
@@ -166,7 +176,8 @@ double ShareAboveDb(const TPcm& pcm, double corner) {
 void ExpectSeamless(const TPcm& pcm) {
   for (int c = 0; c < pcm.Channels; ++c) {
     std::vector<float> steps;
-    for (std::size_t i = 1; i < pcm.Frames(); ++i) steps.push_back(std::abs(pcm.At(i, c) - pcm.At(i - 1, c)));
+    for (std::size_t i = 1; i < pcm.Frames(); ++i)
+      steps.push_back(std::abs(pcm.At(i, c) - pcm.At(i - 1, c)));
     std::nth_element(steps.begin(), steps.begin() + steps.size() * 99 / 100, steps.end());
     const float typical = steps[steps.size() * 99 / 100];
     EXPECT_LE(std::abs(pcm.At(0, c) - pcm.At(pcm.Frames() - 1, c)), typical) << "channel " << c;
@@ -183,12 +194,12 @@ struct TEffectUse {
 };
 
 constexpr TEffectUse kUses[] = {
-    {"Button", TSlot::Board, 0.03, 0.25},   {"Clack", TSlot::TileSet, 0.03, 0.3},
-    {"Move", TSlot::TileSet, 0.15, 1.0},    {"Reshuffl", TSlot::Board, 0.4, 2.0},
-    {"Clock", TSlot::Board, 0.9, 4.0},      {"Lost", TSlot::Board, 0.8, 3.0},
-    {"Solved", TSlot::Board, 0.8, 3.0},     {"NewHi", TSlot::Board, 1.2, 4.5},
-    {"Speed", TSlot::Board, 0.15, 1.0},     {"SSpeed", TSlot::Board, 0.2, 1.5},
-    {"TBack", TSlot::TileSet, 0.15, 1.0},   {"Hint", TSlot::Board, 0.3, 2.0},
+    {"Button", TSlot::Board, 0.03, 0.25}, {"Clack", TSlot::TileSet, 0.03, 0.3},
+    {"Move", TSlot::TileSet, 0.15, 1.0},  {"Reshuffl", TSlot::Board, 0.4, 2.0},
+    {"Clock", TSlot::Board, 0.9, 4.0},    {"Lost", TSlot::Board, 0.8, 3.0},
+    {"Solved", TSlot::Board, 0.8, 3.0},   {"NewHi", TSlot::Board, 1.2, 4.5},
+    {"Speed", TSlot::Board, 0.15, 1.0},   {"SSpeed", TSlot::Board, 0.2, 1.5},
+    {"TBack", TSlot::TileSet, 0.15, 1.0}, {"Hint", TSlot::Board, 0.3, 2.0},
     {"Error", TSlot::Board, 0.1, 0.6}};
 
 const TEffectUse* UseOf(std::string_view suffix) {
@@ -214,20 +225,24 @@ std::vector<TEffectFile> EffectFiles() {
     suffix.resize(digits);
     files.push_back({stem.substr(0, underscore), suffix, take, entry.path()});
   }
-  std::sort(files.begin(), files.end(), [](const TEffectFile& a, const TEffectFile& b) { return a.Path < b.Path; });
+  std::sort(files.begin(), files.end(),
+            [](const TEffectFile& a, const TEffectFile& b) { return a.Path < b.Path; });
   return files;
 }
 
 std::vector<fs::path> MusicFiles() {
   std::vector<fs::path> files;
-  for (const fs::directory_entry& entry : fs::directory_iterator(kTree / "Music")) files.push_back(entry.path());
+  for (const fs::directory_entry& entry : fs::directory_iterator(kTree / "Music"))
+    files.push_back(entry.path());
   std::sort(files.begin(), files.end());
   return files;
 }
 
 TEST(SoundDataEffects, EveryEffectOfTheDefaultSetIsGenerated) {
   for (const TEffectUse& use : kUses)
-    EXPECT_TRUE(fs::is_regular_file(kTree / "Sounds" / ("Default_" + std::string(use.Suffix) + ".Q7V"))) << use.Suffix;
+    EXPECT_TRUE(
+        fs::is_regular_file(kTree / "Sounds" / ("Default_" + std::string(use.Suffix) + ".Q7V")))
+        << use.Suffix;
 }
 
 // A set's own file is only ever looked up for the slots its kind supplies: a board's "Clack" would
@@ -243,7 +258,8 @@ TEST(SoundDataEffects, EachFileIsAnEffectTheGameLooksUpForItsSet) {
     (use->Slot == TSlot::TileSet ? tileSets : boards).push_back(file.Set);
   }
   for (const std::string& set : tileSets)
-    EXPECT_EQ(std::count(boards.begin(), boards.end(), set), 0) << set << " has effects of both kinds";
+    EXPECT_EQ(std::count(boards.begin(), boards.end(), set), 0)
+        << set << " has effects of both kinds";
   EXPECT_FALSE(tileSets.empty()) << "no tile set brings its own effects";
   EXPECT_FALSE(boards.empty()) << "no board brings its own effects";
 }
@@ -260,7 +276,8 @@ TEST(SoundDataEffects, EachEffectIsAShortCleanWavAtMostMinusOneDbfs) {
     EXPECT_LE(PeakOf(pcm, 0, pcm.Frames()), kPeakLimit);
     if (file.Suffix == "Clock") continue;  // a loop: its ends must meet, not fall silent
     EXPECT_LT(PeakOf(pcm, 0, FramesOf(pcm, 0.002)), 0.01) << "a click at the start";
-    EXPECT_LT(PeakOf(pcm, pcm.Frames() - FramesOf(pcm, 0.005), FramesOf(pcm, 0.005)), 0.01) << "a click at the end";
+    EXPECT_LT(PeakOf(pcm, pcm.Frames() - FramesOf(pcm, 0.005), FramesOf(pcm, 0.005)), 0.01)
+        << "a click at the end";
   }
 }
 
@@ -272,14 +289,16 @@ struct TEffectClass {
   double QuietestDb, LoudestDb;
 };
 
-const TEffectClass kClasses[] = {{"every click", {"Button", "Clack", "Move"}, -38, -28},
-                                 {"refusal", {"Error"}, -46, -36},
-                                 {"now and then", {"TBack", "Reshuffl", "Clock", "Lost", "Speed", "SSpeed"}, -32, -20},
-                                 {"reward", {"Hint", "Solved", "NewHi"}, -20, -14}};
+const TEffectClass kClasses[] = {
+    {"every click", {"Button", "Clack", "Move"}, -38, -28},
+    {"refusal", {"Error"}, -46, -36},
+    {"now and then", {"TBack", "Reshuffl", "Clock", "Lost", "Speed", "SSpeed"}, -32, -20},
+    {"reward", {"Hint", "Solved", "NewHi"}, -20, -14}};
 
 const TEffectClass& ClassOf(std::string_view suffix) {
   for (const TEffectClass& kind : kClasses)
-    if (std::find(kind.Suffixes.begin(), kind.Suffixes.end(), suffix) != kind.Suffixes.end()) return kind;
+    if (std::find(kind.Suffixes.begin(), kind.Suffixes.end(), suffix) != kind.Suffixes.end())
+      return kind;
   throw std::logic_error("no class for the effect " + std::string(suffix));
 }
 
@@ -301,7 +320,8 @@ TEST(SoundDataEffects, TheClicksAreDarkAndPeakWellBelowTheRewards) {
   float quietestReward = 1, loudestClick = 0;
   for (const TEffectFile& file : EffectFiles()) {
     const TPcm pcm = ReadWav(file.Path);
-    if (ClassOf(file.Suffix).Name == "reward") quietestReward = std::min(quietestReward, PeakOf(pcm, 0, pcm.Frames()));
+    if (ClassOf(file.Suffix).Name == "reward")
+      quietestReward = std::min(quietestReward, PeakOf(pcm, 0, pcm.Frames()));
     if (!IsClick(file)) continue;
     loudestClick = std::max(loudestClick, PeakOf(pcm, 0, pcm.Frames()));
     EXPECT_LE(ShareAboveDb(pcm, 12000), kAbove12kDb) << file.Path.filename();
@@ -335,9 +355,11 @@ TEST(SoundDataEffects, TakesOfAnEffectDifferButMatchInLevel) {
     }
     SCOPED_TRACE(file.Path.filename().string());
     const std::string before = file.Take == 2 ? "" : std::to_string(file.Take - 1);
-    const fs::path previous = file.Path.parent_path() / (file.Set + "_" + file.Suffix + before + ".Q7V");
+    const fs::path previous =
+        file.Path.parent_path() / (file.Set + "_" + file.Suffix + before + ".Q7V");
     ASSERT_TRUE(fs::exists(previous)) << "a gap before the take";
-    const TPcm take = ReadWav(file.Path), first = ReadWav(kTree / "Sounds" / (file.Set + "_" + file.Suffix + ".Q7V"));
+    const TPcm take = ReadWav(file.Path),
+               first = ReadWav(kTree / "Sounds" / (file.Set + "_" + file.Suffix + ".Q7V"));
     EXPECT_NE(take.Samples, first.Samples);
     EXPECT_LE(std::abs(LoudestWindowDb(take) - LoudestWindowDb(first)), kSpreadDb);
   }
@@ -355,13 +377,15 @@ TEST(SoundDataClock, TheClockLoopsWithoutASeam) {
     const std::size_t quiet = FramesOf(pcm, 0.1);
     std::vector<std::size_t> ticks;
     for (std::size_t i = 0; i < pcm.Frames(); ++i)
-      if (PeakOf(pcm, i, 1) >= threshold && (ticks.empty() || i - ticks.back() > quiet)) ticks.push_back(i);
+      if (PeakOf(pcm, i, 1) >= threshold && (ticks.empty() || i - ticks.back() > quiet))
+        ticks.push_back(i);
     ASSERT_GE(ticks.size(), 2u);
     const std::size_t acrossTheLoop = ticks.front() + pcm.Frames() - ticks.back();
     const std::size_t tolerance = FramesOf(pcm, 0.002);
     for (std::size_t k = 1; k < ticks.size(); ++k) {
       const std::size_t interval = ticks[k] - ticks[k - 1];
-      EXPECT_LE(std::max(interval, acrossTheLoop) - std::min(interval, acrossTheLoop), tolerance) << "tick " << k;
+      EXPECT_LE(std::max(interval, acrossTheLoop) - std::min(interval, acrossTheLoop), tolerance)
+          << "tick " << k;
     }
   }
 }
@@ -390,7 +414,8 @@ TEST(SoundDataMusic, EachPieceIsALongVorbisLoopWhoseEndMeetsItsStart) {
     EXPECT_LE(level, -16);
     ExpectSeamless(pcm);
     const std::size_t edge = FramesOf(pcm, 2.0);
-    const double before = Db(RmsOf(pcm, pcm.Frames() - edge, edge)), after = Db(RmsOf(pcm, 0, edge));
+    const double before = Db(RmsOf(pcm, pcm.Frames() - edge, edge)),
+                 after = Db(RmsOf(pcm, 0, edge));
     EXPECT_NEAR(before, after, 1.0) << "the level jumps at the loop point";
     EXPECT_GE(std::min(before, after), level - 6) << "the loop point falls in a quiet gap";
     EXPECT_LE(ShareAboveDb(pcm, 6500), -30) << "a hiss above 6.5 kHz";

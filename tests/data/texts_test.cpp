@@ -59,10 +59,14 @@ std::vector<std::string> GameLines(const std::string& relative) {
 bool HoldsGermanLetter(const std::string& cp1252) {
   for (const char c : cp1252) {
     switch (static_cast<unsigned char>(c)) {
-      case 0xC4: case 0xD6: case 0xDC: case 0xDF: case 0xE4: case 0xF6: case 0xFC:
-        return true;
-      default:
-        break;
+      case 0xC4:
+      case 0xD6:
+      case 0xDC:
+      case 0xDF:
+      case 0xE4:
+      case 0xF6:
+      case 0xFC: return true;
+      default: break;
     }
   }
   return false;
@@ -129,11 +133,8 @@ struct Choice {
 
 TEST(TextsGameTable, AlternativesOfOneSettingDiffer) {
   const std::vector<Choice> choices = {
-      {"levels", {9, 10, 11}},
-      {"assistance", {12, 13, 14}},
-      {"play styles", {15, 16, 17}},
-      {"matching rules", {18, 19}},
-      {"tile shapes", {25, 26, 27}},
+      {"levels", {9, 10, 11}},      {"assistance", {12, 13, 14}},  {"play styles", {15, 16, 17}},
+      {"matching rules", {18, 19}}, {"tile shapes", {25, 26, 27}},
   };
   for (const Language& language : kLanguages) {
     const std::vector<std::string> lines = GameLines(language.game);
@@ -306,7 +307,8 @@ std::vector<GlossaryEntry> ReadGlossary(const std::string& relative) {
     const std::size_t lastStart = line.rfind("| ", line.size() - 2);
     GlossaryEntry entry{line.substr(2, firstEnd - 2), {}};
     const std::string last = line.substr(lastStart);
-    for (std::size_t open = last.find('`'); open != std::string::npos; open = last.find('`', open)) {
+    for (std::size_t open = last.find('`'); open != std::string::npos;
+         open = last.find('`', open)) {
       const std::size_t close = last.find('`', open + 1);
       entry.retired.push_back(last.substr(open + 1, close - open - 1));
       open = close + 1;
@@ -332,7 +334,9 @@ std::string RtfText(const std::string& rtf) {
       cp1252 += rtf[++i];
     } else {
       std::size_t end = i + 1;
-      while (end < rtf.size() && (std::isalnum(static_cast<unsigned char>(rtf[end])) || rtf[end] == '-')) ++end;
+      while (end < rtf.size() &&
+             (std::isalnum(static_cast<unsigned char>(rtf[end])) || rtf[end] == '-'))
+        ++end;
       const std::string word = rtf.substr(i + 1, end - i - 1);
       if (word == "tab" || word == "par" || word == "line") cp1252 += ' ';
       if (end < rtf.size() && rtf[end] == ' ') ++end;
@@ -359,19 +363,24 @@ std::size_t StartOfCodePointBefore(const std::string& text, std::size_t at) {
 }
 
 // Letters and digits, the accented ones too; quotes, dashes and the ellipsis are no letters.
-bool IsLetter(char32_t cp) { return cp < 0x80 ? std::isalnum(static_cast<int>(cp)) != 0 : cp >= 0xC0 && cp < 0x2000; }
+bool IsLetter(char32_t cp) {
+  return cp < 0x80 ? std::isalnum(static_cast<int>(cp)) != 0 : cp >= 0xC0 && cp < 0x2000;
+}
 
 // Where `word` occurs in `text` (UTF-8), ASCII letters without regard to case, starting a word
 // (and, with wholeWord, ending one); edges that are no letters need no boundary.
 bool Occurs(const std::string& text, const std::string& word, bool wholeWord) {
   const std::string haystack = AsciiUpperCase(text), needle = AsciiUpperCase(word);
   const bool startsWithLetter = IsLetter(CodePointAt(needle, 0));
-  const bool endsWithLetter = IsLetter(CodePointAt(needle, StartOfCodePointBefore(needle, needle.size())));
-  for (std::size_t at = haystack.find(needle); at != std::string::npos; at = haystack.find(needle, at + 1)) {
+  const bool endsWithLetter =
+      IsLetter(CodePointAt(needle, StartOfCodePointBefore(needle, needle.size())));
+  for (std::size_t at = haystack.find(needle); at != std::string::npos;
+       at = haystack.find(needle, at + 1)) {
     const std::size_t end = at + needle.size();
-    const bool startOk =
-        !startsWithLetter || at == 0 || !IsLetter(CodePointAt(haystack, StartOfCodePointBefore(haystack, at)));
-    const bool endOk = !wholeWord || !endsWithLetter || end == haystack.size() || !IsLetter(CodePointAt(haystack, end));
+    const bool startOk = !startsWithLetter || at == 0 ||
+                         !IsLetter(CodePointAt(haystack, StartOfCodePointBefore(haystack, at)));
+    const bool endOk = !wholeWord || !endsWithLetter || end == haystack.size() ||
+                       !IsLetter(CodePointAt(haystack, end));
     if (startOk && endOk) return true;
   }
   return false;
@@ -384,11 +393,13 @@ struct GlossaryLanguage {
 
 const GlossaryLanguage kGlossaries[] = {
     {"data/glossary-en.md",
-     {"Langs/GAME.txt", "Langs/SPLASH.txt", "Info/info.txt", "Info/manual.rtf", "Menu/1.txt", "Menu/2.txt",
-      "Menu/10.txt", "Menu/11.txt", "Menu/97.txt", "Menu/98.txt", "Menu/99.txt", "README.md"}},
+     {"Langs/GAME.txt", "Langs/SPLASH.txt", "Info/info.txt", "Info/manual.rtf", "Menu/1.txt",
+      "Menu/2.txt", "Menu/10.txt", "Menu/11.txt", "Menu/97.txt", "Menu/98.txt", "Menu/99.txt",
+      "README.md"}},
     {"data/glossary-de.md",
-     {"Langs/GAME1.txt", "Langs/SPLASH1.txt", "Info/info1.txt", "Info/manual1.rtf", "Menu/1-L1.txt", "Menu/2-L1.txt",
-      "Menu/10-L1.txt", "Menu/11-L1.txt", "Menu/97-L1.txt", "Menu/98-L1.txt", "Menu/99-L1.txt"}},
+     {"Langs/GAME1.txt", "Langs/SPLASH1.txt", "Info/info1.txt", "Info/manual1.rtf", "Menu/1-L1.txt",
+      "Menu/2-L1.txt", "Menu/10-L1.txt", "Menu/11-L1.txt", "Menu/97-L1.txt", "Menu/98-L1.txt",
+      "Menu/99-L1.txt"}},
 };
 
 std::string TextOf(const std::string& source) {
@@ -428,7 +439,8 @@ TEST(TextsGlossary, EveryTermIsUsedAndNoRetiredFormIs) {
           EXPECT_FALSE(Occurs(text, retired, true))
               << source << " says \"" << retired << "\", not \"" << entry.term << "\"";
     }
-    for (const GlossaryEntry& entry : entries) EXPECT_TRUE(Occurs(all, entry.term, false)) << "unused: " << entry.term;
+    for (const GlossaryEntry& entry : entries)
+      EXPECT_TRUE(Occurs(all, entry.term, false)) << "unused: " << entry.term;
   }
 }
 

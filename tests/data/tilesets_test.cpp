@@ -132,7 +132,8 @@ TEST_F(ArtTileSetTest, TheThreeStylesHaveDifferentMasks) {
     const TRect all = masks[0]->BoundsRect();
     for (int a = 0; a < 3; ++a)
       for (int b = a + 1; b < 3; ++b)
-        EXPECT_GT(Difference(*masks[a], all, *masks[b], all), 1.0) << "styles " << a << " and " << b;
+        EXPECT_GT(Difference(*masks[a], all, *masks[b], all), 1.0)
+            << "styles " << a << " and " << b;
     // The body casts a shadow that the rims do not.
     Game.TileStyle = 0;
     LoadTileSet(set);
@@ -148,7 +149,8 @@ TEST_F(ArtTileSetTest, FacesAreDistinctAndTheirDimmedCellsDarker) {
     const TBitmap32& sheet = *FaceSheet;
     for (int f = 1; f <= 42; ++f) {
       for (int g = f + 1; g <= 42; ++g)
-        EXPECT_GT(Difference(sheet, FaceCell(f), sheet, FaceCell(g)), 2.0) << "faces " << f << ", " << g;
+        EXPECT_GT(Difference(sheet, FaceCell(f), sheet, FaceCell(g)), 2.0)
+            << "faces " << f << ", " << g;
       const TRect face = FaceCell(f);
       const TRect dim = {face.Left, face.Top + DimRows, face.Right, face.Bottom + DimRows};
       EXPECT_LT(MeanLevel(sheet, dim), 0.8 * MeanLevel(sheet, face)) << "face " << f;
@@ -174,7 +176,8 @@ TEST_F(ArtTileSetTest, EachMatchingFamilyWearsOneCornerMarkInItsOwnInk) {
     // The symbols without the faces' grain and veins.
     const TBitmap32& sheet = *SymbolSheet;
     for (int dragon : kDragons) {
-      EXPECT_LT(Difference(sheet, corner(kDragons[0]), sheet, corner(dragon)), 2.5) << "dragon " << dragon;
+      EXPECT_LT(Difference(sheet, corner(kDragons[0]), sheet, corner(dragon)), 2.5)
+          << "dragon " << dragon;
       EXPECT_GT(InkPixels(*SymbolSheet, corner(dragon)), 12) << "dragon " << dragon;
     }
     for (int k = 0; k < 4; ++k)
@@ -186,8 +189,8 @@ TEST_F(ArtTileSetTest, EachMatchingFamilyWearsOneCornerMarkInItsOwnInk) {
 TEST_F(ArtTileSetTest, StatePlatesStandApartFromEachOtherAndFromThePlainPlate) {
   const struct {
     TPoint A, B;
-  } pairs[] = {{{6, 4}, {7, 4}}, {{6, 4}, {6, 9}}, {{6, 4}, {7, 9}},
-               {{6, 4}, {8, 9}}, {{6, 9}, {7, 9}}, {{7, 9}, {8, 9}}, {{6, 9}, {8, 9}}};
+  } pairs[] = {{{6, 4}, {7, 4}}, {{6, 4}, {6, 9}}, {{6, 4}, {7, 9}}, {{6, 4}, {8, 9}},
+               {{6, 9}, {7, 9}}, {{7, 9}, {8, 9}}, {{6, 9}, {8, 9}}};
   for (const char* set : kShippedSets) {
     SCOPED_TRACE(set);
     LoadTileSet(set);
@@ -203,7 +206,8 @@ TEST_F(ArtTileSetTest, CornerFillersAndMiniTileKeepTheKeyColourWhereTheyHaveNoPi
     LoadTileSet(set);
     for (int k = 0; k < 4; ++k) {
       EXPECT_EQ(AlphaOf(CornerFrames->Pixel(k * CornerW, 0)), 255) << "corner " << k;
-      EXPECT_EQ(AlphaOf(CornerFrames->Pixel((k + 1) * CornerW - 1, CornerH - 1)), 0) << "corner " << k;
+      EXPECT_EQ(AlphaOf(CornerFrames->Pixel((k + 1) * CornerW - 1, CornerH - 1)), 0)
+          << "corner " << k;
     }
     EXPECT_EQ(AlphaOf(FaceSheet->Pixel(MiniX, MiniY)), 0) << "the mini tile's oblique corner";
     EXPECT_EQ(AlphaOf(FaceSheet->Pixel(MiniX + MiniW / 2, MiniY + MiniH / 2)), 255);

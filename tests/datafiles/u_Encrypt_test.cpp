@@ -1,10 +1,11 @@
 // The scrambled file store: keys, the keystream and the line-file load and save.
+#include "datafiles/u_Encrypt.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 
-#include "datafiles/u_Encrypt.h"
 #include "platform/data_folder.h"
 #include "platform/errors.h"
 #include "platform/random.h"
@@ -19,7 +20,8 @@ TEST(NameKey, IsBaseMinusTheWeightedSumOfTheUpperCasedName) {
   EXPECT_EQ(NameKey("", 1234), 1234);
   EXPECT_EQ(NameKey("anything", 0), 0);
   EXPECT_EQ(NameKey("GAME.CFG", DataFileSeed), NameKey("game.cfg", DataFileSeed));
-  EXPECT_EQ(NameKey("SAVED\\LastGame.sve", DataFileSeed), NameKey("SAVED\\LASTGAME.SVE", DataFileSeed));
+  EXPECT_EQ(NameKey("SAVED\\LastGame.sve", DataFileSeed),
+            NameKey("SAVED\\LASTGAME.SVE", DataFileSeed));
   EXPECT_EQ(NameKey("\xE4", 1000), 1000 - 0xE4);  // unsigned, and not folded
   EXPECT_EQ(NameKey("a\xE4", 1000), 1000 - 65 - 2 * 0xE4);
   EXPECT_EQ(NameKey("abc", 398), 0);
@@ -86,7 +88,8 @@ TEST_F(StoreTest, SeedZeroStoresPlainAndEmptyListsAreEmptyFiles) {
   TStringList lines;
   lines.Lines = {"a", "b"};
   SaveScrambledList("plain.txt", 0, lines);
-  EXPECT_EQ(ReadDataFile("plain.txt"), (std::vector<std::uint8_t>{'a', '\r', '\n', 'b', '\r', '\n'}));
+  EXPECT_EQ(ReadDataFile("plain.txt"),
+            (std::vector<std::uint8_t>{'a', '\r', '\n', 'b', '\r', '\n'}));
   SaveScrambledList("empty.txt", DataFileSeed, TStringList{});
   EXPECT_TRUE(ReadDataFile("empty.txt").empty());
   TStringList back;

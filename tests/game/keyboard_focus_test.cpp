@@ -33,9 +33,9 @@ TEST_F(KeyboardFocus, ArrowsTakeTheFocusToTheNearestTileThatWay) {
     std::uint16_t To;
   } cases[] = {
       {0, TFocusMove::Right, 1},  // no focus yet: the first of the order
-      {1, TFocusMove::Right, 4},  {4, TFocusMove::Right, 3}, {3, TFocusMove::Right, 6},
-      {3, TFocusMove::Left, 4},   {1, TFocusMove::Down, 5},  {5, TFocusMove::Right, 6},
-      {6, TFocusMove::Up, 3},     {5, TFocusMove::Up, 1},    {1, TFocusMove::Up, 1},
+      {1, TFocusMove::Right, 4}, {4, TFocusMove::Right, 3}, {3, TFocusMove::Right, 6},
+      {3, TFocusMove::Left, 4},  {1, TFocusMove::Down, 5},  {5, TFocusMove::Right, 6},
+      {6, TFocusMove::Up, 3},    {5, TFocusMove::Up, 1},    {1, TFocusMove::Up, 1},
       {6, TFocusMove::Right, 6},  // nothing further that way: the focus stays
   };
   for (const auto& c : cases)
@@ -97,7 +97,8 @@ TEST_F(KeyboardFocus, EveryFreeTileOfTraditionalIsReachedByTheArrows) {
   while (!frontier.empty()) {
     const std::uint16_t t = frontier.back();
     frontier.pop_back();
-    for (const TFocusMove m : {TFocusMove::Left, TFocusMove::Right, TFocusMove::Up, TFocusMove::Down}) {
+    for (const TFocusMove m :
+         {TFocusMove::Left, TFocusMove::Right, TFocusMove::Up, TFocusMove::Down}) {
       const std::uint16_t next = NextFocus(t, m);
       if (!seen[next]) seen[next] = true, frontier.push_back(next);
     }

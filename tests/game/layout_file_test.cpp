@@ -1,5 +1,6 @@
 // Tests of the packed layout format.
 #include "game/layout_file.h"
+
 #include "tests/support/board_fixture.h"
 
 TEST_F(BoardTest, LayoutFileRoundTrip) {

@@ -464,7 +464,8 @@ TEST_F(SoakTest, WinnableDealsPlayToTheEnd) {
       ASSERT_EQ(result.Answer, TSolveAnswer::Winnable);
       TInvariants invariants(Layouts[n].second);
       for (int k = 0; k < result.PairCount; ++k) {
-        for (const std::uint16_t tile : {result.Pairs[k].First, result.Pairs[k].Second}) Click(tile);
+        for (const std::uint16_t tile : {result.Pairs[k].First, result.Pairs[k].Second})
+          Click(tile);
         ASSERT_EQ(Game.MoveCount, k + 1) << "pair " << k + 1;
         ASSERT_EQ(invariants.Check(false), "") << "pair " << k + 1;
       }

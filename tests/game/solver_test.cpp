@@ -1,11 +1,12 @@
 // Tests of the solver: hand-made boards with known answers, winning sequences replayed through
 // the game's own clicks, and random small boards checked against an exhaustive search that uses
 // the game's board refresh itself.
+#include "game/solver.h"
+
 #include <map>
 #include <random>
 #include <vector>
 
-#include "game/solver.h"
 #include "tests/support/rules_fixture.h"
 #include "tools/deal_survey.h"
 
@@ -23,35 +24,54 @@ const std::vector<TBoardCase> kCases = {
     {"empty board", false, {}, TSolveAnswer::Winnable},
     {"one pair side by side", false, {{0, 0, 0, 3}, {2, 0, 0, 3}}, TSolveAnswer::Winnable},
     {"a pair stacked on itself", false, {{0, 0, 0, 3}, {0, 0, 1, 3}}, TSolveAnswer::NotWinnable},
-    {"crossed pairs", false,
-     {{0, 0, 0, 1}, {0, 0, 1, 2}, {6, 0, 0, 2}, {6, 0, 1, 1}}, TSolveAnswer::NotWinnable},
-    {"two stacks of three taken top down", false,
+    {"crossed pairs",
+     false,
+     {{0, 0, 0, 1}, {0, 0, 1, 2}, {6, 0, 0, 2}, {6, 0, 1, 1}},
+     TSolveAnswer::NotWinnable},
+    {"two stacks of three taken top down",
+     false,
      {{0, 0, 0, 3}, {0, 0, 1, 2}, {0, 0, 2, 1}, {6, 0, 0, 3}, {6, 0, 1, 2}, {6, 0, 2, 1}},
      TSolveAnswer::Winnable},
-    {"a row A B A B", false, {{0, 0, 0, 1}, {2, 0, 0, 2}, {4, 0, 0, 1}, {6, 0, 0, 2}}, TSolveAnswer::NotWinnable},
-    {"a row A B B A", false, {{0, 0, 0, 1}, {2, 0, 0, 2}, {4, 0, 0, 2}, {6, 0, 0, 1}}, TSolveAnswer::Winnable},
-    {"a half-row neighbour blocks a side", false,
-     {{0, 1, 0, 1}, {2, 0, 0, 2}, {4, 1, 0, 1}, {6, 0, 0, 2}}, TSolveAnswer::NotWinnable},
+    {"a row A B A B",
+     false,
+     {{0, 0, 0, 1}, {2, 0, 0, 2}, {4, 0, 0, 1}, {6, 0, 0, 2}},
+     TSolveAnswer::NotWinnable},
+    {"a row A B B A",
+     false,
+     {{0, 0, 0, 1}, {2, 0, 0, 2}, {4, 0, 0, 2}, {6, 0, 0, 1}},
+     TSolveAnswer::Winnable},
+    {"a half-row neighbour blocks a side",
+     false,
+     {{0, 1, 0, 1}, {2, 0, 0, 2}, {4, 1, 0, 1}, {6, 0, 0, 2}},
+     TSolveAnswer::NotWinnable},
     {"dragons match each other", false, {{0, 0, 0, 32}, {4, 0, 0, 34}}, TSolveAnswer::Winnable},
     {"an odd tile", false, {{0, 0, 0, 3}, {2, 0, 0, 3}, {6, 0, 0, 3}}, TSolveAnswer::NotWinnable},
-    {"four of a kind in a tower beside a wall", false,
-     {{0, 0, 0, 5}, {0, 0, 1, 5}, {2, 0, 0, 5}, {2, 0, 1, 5}}, TSolveAnswer::Winnable},
+    {"four of a kind in a tower beside a wall",
+     false,
+     {{0, 0, 0, 5}, {0, 0, 1, 5}, {2, 0, 0, 5}, {2, 0, 1, 5}},
+     TSolveAnswer::Winnable},
     {"sum of ten: 4 and 6", true, {{0, 0, 0, 4}, {4, 0, 0, 6}}, TSolveAnswer::Winnable},
     {"sum of ten: two 4s", true, {{0, 0, 0, 4}, {4, 0, 0, 13}}, TSolveAnswer::NotWinnable},
     {"sum of ten: two 5s", true, {{0, 0, 0, 5}, {4, 0, 0, 14}}, TSolveAnswer::Winnable},
-    {"sum of ten: 1 on 9 and 9 on 1", true,
-     {{0, 0, 0, 9}, {0, 0, 1, 1}, {6, 0, 0, 1}, {6, 0, 1, 9}}, TSolveAnswer::Winnable},
-    {"the same stacks under the standard rule", false,
-     {{0, 0, 0, 9}, {0, 0, 1, 1}, {6, 0, 0, 1}, {6, 0, 1, 9}}, TSolveAnswer::NotWinnable},
+    {"sum of ten: 1 on 9 and 9 on 1",
+     true,
+     {{0, 0, 0, 9}, {0, 0, 1, 1}, {6, 0, 0, 1}, {6, 0, 1, 9}},
+     TSolveAnswer::Winnable},
+    {"the same stacks under the standard rule",
+     false,
+     {{0, 0, 0, 9}, {0, 0, 1, 1}, {6, 0, 0, 1}, {6, 0, 1, 9}},
+     TSolveAnswer::NotWinnable},
     {"sum of ten: 1 stacked on 9", true, {{0, 0, 0, 9}, {0, 0, 1, 1}}, TSolveAnswer::NotWinnable},
-    {"two stacks of one class: the tops pair, then the bottoms", false,
-     {{0, 0, 0, 3}, {0, 0, 1, 3}, {4, 0, 0, 3}, {4, 0, 1, 3}}, TSolveAnswer::Winnable},
+    {"two stacks of one class: the tops pair, then the bottoms",
+     false,
+     {{0, 0, 0, 3}, {0, 0, 1, 3}, {4, 0, 0, 3}, {4, 0, 1, 3}},
+     TSolveAnswer::Winnable},
 };
 
 // NewGame on the pyramid below from seed 4242, three times, with the option off: the
 // fingerprints of the faces and the generator's state after, as the game dealt them before.
-constexpr std::array<std::uint64_t, 3> kOffFingerprints = {0xe5402d5edf3a4c73ULL, 0xebcea70a81910519ULL,
-                                                           0x6a82383ebbd9c913ULL};
+constexpr std::array<std::uint64_t, 3> kOffFingerprints = {
+    0xe5402d5edf3a4c73ULL, 0xebcea70a81910519ULL, 0x6a82383ebbd9c913ULL};
 constexpr std::uint32_t kOffSeedAfter = 2538980706U;
 
 class SolverTest : public RulesTest {
@@ -101,7 +121,8 @@ class SolverTest : public RulesTest {
     std::vector<TPlacedTile> tiles;
     std::map<std::tuple<int, int, int>, bool> used;
     while (static_cast<int>(tiles.size()) < 2 * pairs) {
-      const int x = static_cast<int>(dice() % 9), y = static_cast<int>(dice() % 4), layer = static_cast<int>(dice() % 3);
+      const int x = static_cast<int>(dice() % 9), y = static_cast<int>(dice() % 4),
+                layer = static_cast<int>(dice() % 3);
       bool room = true;
       for (int q = 0; q < 4; ++q) room = room && !used[{x + q % 2, y + q / 2, layer}];
       if (!room) continue;
@@ -134,7 +155,8 @@ TEST_F(SolverTest, StacksAreTakenFromTheTopDown) {
   const std::vector<std::pair<int, int>> expected = {{3, 6}, {2, 5}, {1, 4}};
   for (std::size_t k = 0; k < expected.size(); ++k) {
     const auto [a, b] = result.Pairs[k];
-    EXPECT_EQ(std::make_pair(std::min<int>(a, b), std::max<int>(a, b)), expected[k]) << "pair " << k + 1;
+    EXPECT_EQ(std::make_pair(std::min<int>(a, b), std::max<int>(a, b)), expected[k])
+        << "pair " << k + 1;
   }
 }
 
@@ -173,7 +195,8 @@ TEST_F(SolverTest, AgreesWithAnExhaustiveSearchOnRandomBoards) {
     std::map<std::uint32_t, bool> known;
     const bool expected = Clearable(0, known);
     const TSolveResult result = Solver.Solve(BoardOfGame());
-    ASSERT_EQ(result.Answer, expected ? TSolveAnswer::Winnable : TSolveAnswer::NotWinnable) << "board " << board;
+    ASSERT_EQ(result.Answer, expected ? TSolveAnswer::Winnable : TSolveAnswer::NotWinnable)
+        << "board " << board;
     (expected ? winnable : lost) += 1;
     if (expected) Replay(result);
   }
@@ -189,13 +212,15 @@ std::vector<TPlacedTile> Pyramid() {
   std::vector<TPlacedTile> tiles;
   for (int layer = 0; layer <= 8 && tiles.size() < 144; ++layer)
     for (int y = layer; y <= 16 - layer && tiles.size() < 144; y += 2)
-      for (int x = layer; x <= 30 - layer && tiles.size() < 144; x += 2) tiles.push_back({x, y, layer, 0});
+      for (int x = layer; x <= 30 - layer && tiles.size() < 144; x += 2)
+        tiles.push_back({x, y, layer, 0});
   return tiles;
 }
 
 std::uint64_t DealFingerprint() {
   std::uint64_t hash = 1469598103934665603ULL;
-  for (int i = 1; i <= Game.TileCount; ++i) hash = (hash ^ static_cast<std::uint8_t>(Game.Tiles[i].Face)) * 1099511628211ULL;
+  for (int i = 1; i <= Game.TileCount; ++i)
+    hash = (hash ^ static_cast<std::uint8_t>(Game.Tiles[i].Face)) * 1099511628211ULL;
   return hash;
 }
 
@@ -246,7 +271,8 @@ TEST_F(WinnableDealsTest, OffDealsExactlyAsBefore) {
     NewGame();
     fingerprints.push_back(DealFingerprint());
   }
-  EXPECT_EQ(fingerprints, (std::vector<std::uint64_t>{kOffFingerprints.begin(), kOffFingerprints.end()}));
+  EXPECT_EQ(fingerprints,
+            (std::vector<std::uint64_t>{kOffFingerprints.begin(), kOffFingerprints.end()}));
   EXPECT_EQ(RandomSeed(), kOffSeedAfter);
 }
 
@@ -265,7 +291,8 @@ TEST_F(WinnableDealsTest, OnNewGamesAreWinnableAndFollowingHintsClearsThem) {
       ASSERT_TRUE(a != 0 && b != 0) << Game.TilesLeft << " tiles left";
       Game.HoverTile = a;
       ClickTile();
-      ASSERT_EQ(Solver.Solve(BoardOfGame()).Answer, TSolveAnswer::Winnable) << Game.TilesLeft << " tiles left";
+      ASSERT_EQ(Solver.Solve(BoardOfGame()).Answer, TSolveAnswer::Winnable)
+          << Game.TilesLeft << " tiles left";
     }
   }
 }

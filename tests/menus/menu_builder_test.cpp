@@ -1,6 +1,8 @@
 // BuildMenu on the real panel: pages built from small scripts in a temporary data folder, the
 // controls' properties they leave, the background and placement rules, script errors stopping
 // at their line, and the click, option, hover and volume handlers with the navigation by tags.
+#include "menus/menu_builder.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,7 +24,6 @@
 #include "controls/skin_form.h"
 #include "controls/track_bar.h"
 #include "game/game.h"
-#include "menus/menu_builder.h"
 #include "menus/menu_panel.h"
 #include "menus/texts.h"
 #include "platform/cp1252.h"
@@ -42,25 +43,35 @@ Lines operator+(Lines a, const Lines& b) {
 
 Lines SettingsSection(const std::string& picture = "none.Q7G", bool centre = false, int x = 0,
                       int y = 0, bool hoverHelp = true, int imageTop = 21) {
-  return {"[SETTINGS]", "Caption", "0", std::to_string(imageTop), picture, "-1",
-          centre ? "-1" : "0", std::to_string(x), std::to_string(y), hoverHelp ? "-1" : "0"};
+  return {"[SETTINGS]",
+          "Caption",
+          "0",
+          std::to_string(imageTop),
+          picture,
+          "-1",
+          centre ? "-1" : "0",
+          std::to_string(x),
+          std::to_string(y),
+          hoverHelp ? "-1" : "0"};
 }
 
 Lines ButtonSection(const std::string& header, const std::string& caption = "Go", int tag = 0,
                     const std::string& hint = "") {
-  return {header, "button", caption, "10", "0", std::to_string(tag), "10", "30", "100", "25",
-          "-1",   "-1",     hint,    "0"};
+  return {header, "button", caption, "10", "0", std::to_string(tag), "10", "30", "100",
+          "25",   "-1",     "-1",    hint, "0"};
 }
 
 Lines CheckBoxSection(const std::string& header, int group, int tag, bool checked) {
-  return {header, std::to_string(group), "Option", "9", "0", "0", std::to_string(tag),
-          "20",   "60",                  "150",    "20", checked ? "-1" : "0", "-1", "-1", "", "0"};
+  return {header, std::to_string(group), "Option", "9",  "0",
+          "0",    std::to_string(tag),   "20",     "60", "150",
+          "20",   checked ? "-1" : "0",  "-1",     "-1", "",
+          "0"};
 }
 
 TEST_F(MenuPageTest, ButtonSectionSetsEveryField) {
-  WriteScript(3, SettingsSection() +
-                     Lines{"[BUTTON2]", "bigbutton", "  Start  ", "14", "true", "1203", "40",
-                           "70", "120", "30", "0", "-1", "Starts~the game~", "-1"});
+  WriteScript(
+      3, SettingsSection() + Lines{"[BUTTON2]", "bigbutton", "  Start  ", "14", "true", "1203",
+                                   "40", "70", "120", "30", "0", "-1", "Starts~the game~", "-1"});
   Build(3);
   const TbsSkinButton& b = Panel->Button2;
   EXPECT_EQ(b.SkinDataName(), "bigbutton");
@@ -92,10 +103,9 @@ TEST_F(MenuPageTest, LabelLineCountsAndAutoSize) {
       {{"Wide caption"}, "0", "not read", "Wide caption", true},
   };
   for (const auto& c : cases) {
-    const Lines label = Lines{"[LABEL5]", "2", std::to_string(c.captionLines.size())} +
-                        c.captionLines +
-                        Lines{"11", "-1", "15", "25", c.width, c.height, "$0000FF", "-1", "-1",
-                              "Help~", "0"};
+    const Lines label =
+        Lines{"[LABEL5]", "2", std::to_string(c.captionLines.size())} + c.captionLines +
+        Lines{"11", "-1", "15", "25", c.width, c.height, "$0000FF", "-1", "-1", "Help~", "0"};
     WriteScript(4, SettingsSection() + label);
     Build(4);
     const TbsSkinStdLabel& l = Panel->Label5;
@@ -118,10 +128,10 @@ TEST_F(MenuPageTest, LabelLineCountsAndAutoSize) {
 }
 
 TEST_F(MenuPageTest, UnknownAlignmentKeepsTheLabelsAlignment) {
-  WriteScript(4, SettingsSection() + Lines{"[LABEL4]", "1", "1", "x", "9", "0", "1", "1", "0",
-                                           "0", "0", "-1", "-1", "", "0"});
-  WriteScript(5, SettingsSection() + Lines{"[LABEL4]", "7", "1", "x", "9", "0", "1", "1", "0",
-                                           "0", "0", "-1", "-1", "", "0"});
+  WriteScript(4, SettingsSection() + Lines{"[LABEL4]", "1", "1", "x", "9", "0", "1", "1", "0", "0",
+                                           "0", "-1", "-1", "", "0"});
+  WriteScript(5, SettingsSection() + Lines{"[LABEL4]", "7", "1", "x", "9", "0", "1", "1", "0", "0",
+                                           "0", "-1", "-1", "", "0"});
   Build(4);
   Build(5);
   EXPECT_EQ(Panel->Label4.Alignment(), taCenter);
@@ -130,8 +140,8 @@ TEST_F(MenuPageTest, UnknownAlignmentKeepsTheLabelsAlignment) {
 TEST_F(MenuPageTest, TrackBarValueOutsideTheNewRangeKeepsThePreviousValue) {
   const auto trackBar = [](const std::string& min, const std::string& max,
                            const std::string& value) {
-    return Lines{"[TRACKBAR1]", "20", "200", "180", "24", min, max, value, "-1", "-1",
-                 "Volume", "0"};
+    return Lines{"[TRACKBAR1]", "20",  "200", "180", "24",     min,
+                 max,           value, "-1",  "-1",  "Volume", "0"};
   };
   const struct {
     Lines first, second;
@@ -233,9 +243,9 @@ TEST_F(MenuPageTest, ImageWidthZeroKeepsTheWidth) {
 
 TEST_F(MenuPageTest, ListBoxSection) {
   Panel->ListBox2.Items.Add("old");
-  WriteScript(2, SettingsSection() + Lines{"[LISTBOX2]", "1", "10", "-1", "18", "2", "20", "40",
-                                           "150", "200", "$00FF00", "-1", "-1", "-1", "Pick~",
-                                           "0"});
+  WriteScript(2,
+              SettingsSection() + Lines{"[LISTBOX2]", "1", "10", "-1", "18", "2", "20", "40", "150",
+                                        "200", "$00FF00", "-1", "-1", "-1", "Pick~", "0"});
   Build(2);
   const TbsSkinListBox& l = Panel->ListBox2;
   EXPECT_EQ(l.Alignment(), taCenter);
@@ -320,7 +330,7 @@ TEST_F(MenuPageTest, PanelPlacement) {
     int x, y;
     int left, top;
   } cases[] = {
-      {473, true, 0, 0, 163, 127},   {474, true, 0, 0, 163, 127}, {473, true, -13, 20, 150, 147},
+      {473, true, 0, 0, 163, 127},  {474, true, 0, 0, 163, 127}, {473, true, -13, 20, 150, 147},
       {473, false, 30, 40, 30, 40}, {900, true, 0, 0, -50, 127},
   };
   for (const auto& c : cases) {
@@ -407,7 +417,8 @@ TEST_F(MenuPageTest, UnusableScriptNamesItselfAndLeavesAWayBackAndOut) {
     std::string error;
   } cases[] = {
       {"empty", Lines{}, "Menu\\4.txt: no section in its 0 lines"},
-      {"not a script", Lines{"\x8F\x01garbage", "x]", "; [BUTTON1]"}, "Menu\\4.txt: no section in its 3 lines"},
+      {"not a script", Lines{"\x8F\x01garbage", "x]", "; [BUTTON1]"},
+       "Menu\\4.txt: no section in its 3 lines"},
       {"missing", std::nullopt, "Menu\\4.txt"},
   };
   for (const auto& c : cases) {
@@ -430,8 +441,7 @@ TEST_F(MenuPageTest, UnusableScriptNamesItselfAndLeavesAWayBackAndOut) {
 
 TEST_F(MenuPageTest, LanguageScriptIsChosenByTheLanguage) {
   WriteScript(5, SettingsSection() + ButtonSection("[BUTTON1]", "English"));
-  WriteLines("Menu\\5-L1.txt",
-             SettingsSection() + ButtonSection("[BUTTON1]", "Deutsch"));
+  WriteLines("Menu\\5-L1.txt", SettingsSection() + ButtonSection("[BUTTON1]", "Deutsch"));
   Build(5);
   EXPECT_EQ(Panel->Button1.Caption(), "English");
   LanguageNumber = 1;
@@ -452,8 +462,8 @@ TEST_F(MenuPageTest, StartActionRunsInPlaceWithThePageNumber) {
     Panel->Button1.SetCaption("from action");
     Panel->Button2.SetCaption("from action");
   };
-  WriteScript(7, SettingsSection() + ButtonSection("[BUTTON1]", "Above") +
-                     Lines{"[ACTION 9]"} + ButtonSection("[BUTTON2]", "Below"));
+  WriteScript(7, SettingsSection() + ButtonSection("[BUTTON1]", "Above") + Lines{"[ACTION 9]"} +
+                     ButtonSection("[BUTTON2]", "Below"));
   Build(7);
   EXPECT_EQ(seen, std::vector<std::string>{"7/9 Above building"});
   EXPECT_EQ(Panel->Button1.Caption(), "from action");
@@ -544,8 +554,7 @@ TEST_F(MenuPageTest, ExitHookRunsFirstAndMayKeepThePage) {
   MenuHooks.RunButtonAction = [&](std::uint8_t, std::uint8_t code) {
     calls.push_back("action " + std::to_string(code));
   };
-  WriteScript(1, SettingsSection() + ButtonSection("[BUTTON1]", "Go", 105) +
-                     Lines{"[END CODE 1]"});
+  WriteScript(1, SettingsSection() + ButtonSection("[BUTTON1]", "Go", 105) + Lines{"[END CODE 1]"});
   WriteScript(2, SettingsSection() + ButtonSection("[BUTTON1]", "Go", 205));
   Build(1);
   Button1Click(Panel->Button1);
@@ -597,8 +606,8 @@ TEST_F(MenuPageTest, HoverHelpShowsTheHintInLabel2) {
 
 TEST_F(MenuPageTest, NameFieldEditingStartsOnPageOneAndStopsOnAnOptionPress) {
   MenuHooks.RunStartAction = [](std::uint8_t, std::uint8_t) { MenuState.NameEntryEnabled = true; };
-  const Lines page = SettingsSection() + CheckBoxSection("[CHECKRADIOBOX1]", 1, 1, false) +
-                     Lines{"[ACTION 1]"};
+  const Lines page =
+      SettingsSection() + CheckBoxSection("[CHECKRADIOBOX1]", 1, 1, false) + Lines{"[ACTION 1]"};
   WriteScript(1, page);
   WriteScript(3, page);
   Build(3);
@@ -618,8 +627,8 @@ TEST_F(MenuPageTest, VolumeReadout) {
   const struct {
     int value;
     const char* caption;
-  } cases[] = {{0, "Volume: off"}, {255, "Volume: 100%"}, {128, "Volume: 50%"},
-               {191, "Volume: 75%"}, {1, "Volume: 0%"},   {2, "Volume: 1%"}};
+  } cases[] = {{0, "Volume: off"},   {255, "Volume: 100%"}, {128, "Volume: 50%"},
+               {191, "Volume: 75%"}, {1, "Volume: 0%"},     {2, "Volume: 1%"}};
   for (const auto& c : cases) {
     Panel->Trackbar1.SetValue(c.value == 0 ? 10 : 0);
     Panel->Trackbar1.SetValue(c.value);

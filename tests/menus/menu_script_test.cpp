@@ -1,13 +1,14 @@
 // The menu script format on its own: the file choice by language, the section keywords, the field
 // types with their errors naming script and line, and the hint notation.
+#include "menus/menu_script.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "tests/support/menu_fixture.h"
-#include "menus/menu_script.h"
 #include "platform/errors.h"
+#include "tests/support/menu_fixture.h"
 
 namespace {
 
@@ -89,12 +90,12 @@ TEST_F(MenuScriptFile, LanguageFileIsUsedOnlyForItsLanguage) {
 }
 
 TEST_F(MenuScriptFile, FieldTypes) {
-  WriteLines("Menu\\1.txt", {"  42", "-17", "+5", "$1F", "$FFFFFFFF", "$ff00000f", "2147483647",
-                             "-2147483648", "TRUE", "false", "0", "-1", "  text kept  ", "",
-                             "3", "7", "-1"});
+  WriteLines("Menu\\1.txt",
+             {"  42", "-17", "+5", "$1F", "$FFFFFFFF", "$ff00000f", "2147483647", "-2147483648",
+              "TRUE", "false", "0", "-1", "  text kept  ", "", "3", "7", "-1"});
   const TMenuScript script("Menu\\1.txt");
-  const std::int32_t integers[] = {42, -17, 5, 31, -1, static_cast<std::int32_t>(0xFF00000Fu),
-                                   2147483647, -2147483647 - 1};
+  const std::int32_t integers[] = {
+      42, -17, 5, 31, -1, static_cast<std::int32_t>(0xFF00000Fu), 2147483647, -2147483647 - 1};
   for (std::size_t line = 0; line < std::size(integers); ++line) {
     EXPECT_EQ(script.Integer(line), integers[line]) << "line " << line;
   }

@@ -7,15 +7,16 @@
 #include <ostream>
 #include <string>
 
-#include "tests/support/page_fixture.h"
 #include "render/previews.h"
+#include "tests/support/page_fixture.h"
 
 namespace {
 
 // The colours of the preview box against PreviewBack, alpha ignored as the copy ignores it.
 bool PreviewShowsBackOnly() {
   const TBitmap32& shown = ::Image1.Picture;
-  if (shown.Width() != PreviewBack->Width() || shown.Height() != PreviewBack->Height()) return false;
+  if (shown.Width() != PreviewBack->Width() || shown.Height() != PreviewBack->Height())
+    return false;
   for (int y = 0; y < shown.Height(); ++y) {
     for (int x = 0; x < shown.Width(); ++x) {
       if ((shown.Pixel(x, y) & 0xFFFFFFu) != (PreviewBack->Pixel(x, y) & 0xFFFFFFu)) return false;
@@ -98,8 +99,7 @@ TEST_P(OptionsConfirm, ChangeTakesEffect) {
 INSTANTIATE_TEST_SUITE_P(
     Settings, OptionsConfirm,
     ::testing::Values(
-        ConfirmCase{"BoardAlone",
-                    [](OptionsTest& t, TMenuPanel& p) { t.Pick(p.ListBox2, "Teak"); },
+        ConfirmCase{"BoardAlone", [](OptionsTest& t, TMenuPanel& p) { t.Pick(p.ListBox2, "Teak"); },
                     [](int loads, bool framesChanged) {
                       EXPECT_EQ(Game.BoardName, "Teak");
                       EXPECT_EQ(Game.TileSetName, "MahJongg");
@@ -120,8 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EXPECT_FALSE(EffectIsDefault[EffectSlot("Clack")]);
                       EXPECT_FALSE(EffectIsDefault[EffectSlot("Button")]);
                     }},
-        ConfirmCase{"TileStyleReloadsTheTileSet",
-                    [](OptionsTest& t, TMenuPanel&) { t.Press(2); },
+        ConfirmCase{"TileStyleReloadsTheTileSet", [](OptionsTest& t, TMenuPanel&) { t.Press(2); },
                     [](int, bool framesChanged) {
                       EXPECT_EQ(Game.TileStyle, 1);
                       EXPECT_TRUE(framesChanged);
@@ -135,8 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EXPECT_EQ(loads, 0);
                       EXPECT_FALSE(framesChanged);
                     }},
-        ConfirmCase{"Language",
-                    [](OptionsTest& t, TMenuPanel& p) { t.Tick(p.CheckRadioBox9); },
+        ConfirmCase{"Language", [](OptionsTest& t, TMenuPanel& p) { t.Tick(p.CheckRadioBox9); },
                     [](int, bool) {
                       EXPECT_EQ(LanguageNumber, 1);
                       EXPECT_EQ(TextLine(4), "Steine: ");
@@ -162,8 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EXPECT_EQ(Game.MusicName, "Lantern");
                       EXPECT_TRUE(MusicOn);
                     }},
-        ConfirmCase{"NoAnimations",
-                    [](OptionsTest& t, TMenuPanel& p) { t.Tick(p.CheckRadioBox7); },
+        ConfirmCase{"NoAnimations", [](OptionsTest& t, TMenuPanel& p) { t.Tick(p.CheckRadioBox7); },
                     [](int, bool) {
                       EXPECT_TRUE(Game.FewerAnimations);
                       EXPECT_TRUE(Game.NoAnimations);
@@ -177,8 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
         ConfirmCase{"HoverHighlightOff",
                     [](OptionsTest& t, TMenuPanel& p) { t.Tick(p.CheckRadioBox10); },
                     [](int, bool) { EXPECT_FALSE(HoverHighlight); }},
-        ConfirmCase{"EffectsOff",
-                    [](OptionsTest& t, TMenuPanel& p) { t.Tick(p.CheckRadioBox1); },
+        ConfirmCase{"EffectsOff", [](OptionsTest& t, TMenuPanel& p) { t.Tick(p.CheckRadioBox1); },
                     [](int, bool) { EXPECT_FALSE(EffectsOn); }},
         ConfirmCase{"WinnableDealsOn",
                     [](OptionsTest& t, TMenuPanel& p) { t.Tick(p.CheckRadioBox2); },

@@ -61,8 +61,8 @@ TEST_P(PagesStartGame, AnotherLayoutWithThePagesRulesStartsWithTheIntro) {
 INSTANTIATE_TEST_SUITE_P(
     Variants, PagesStartGame,
     ::testing::Values(StartCase{"HardTimedSumTen", {3, 8, 11, 4}, 14, true, false, true, 2},
-                      StartCase{"EasyHiddenSumTenFreeTiles", {1, 9, 11, 5}, 15, false, true, true,
-                                1},
+                      StartCase{
+                          "EasyHiddenSumTenFreeTiles", {1, 9, 11, 5}, 15, false, true, true, 1},
                       StartCase{"MediumNoHelp", {2, 7, 10, 6}, 1, false, false, false, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 

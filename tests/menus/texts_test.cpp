@@ -1,5 +1,7 @@
 // The text table with its language fallback, the information text's exact caption and the
 // manual with the sound system's credit appended.
+#include "menus/texts.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,10 +9,9 @@
 #include <vector>
 
 #include "controls/skin_form.h"
-#include "tests/support/menu_fixture.h"
 #include "menus/menu_panel.h"
-#include "menus/texts.h"
 #include "platform/errors.h"
+#include "tests/support/menu_fixture.h"
 
 namespace {
 
@@ -27,7 +28,9 @@ TEST_F(MenuTextsTest, TableComesFromTheLanguageFileElseTheFallback) {
       {false, 1, {"Langs\\GAME.txt", "Langs\\GAME1.txt"}, "Langs\\GAME1.txt"},
       {false, 0, {"Langs\\GAME.txt", "Langs\\GAME1.txt"}, "Langs\\GAME.txt"},
       {false, 0, {"Langs\\GAME0.txt", "Langs\\GAME.txt"}, "Langs\\GAME0.txt"},
-      {true, 1, {"Langs\\SPLASH.txt", "Langs\\SPLASH1.txt", "Langs\\GAME1.txt"},
+      {true,
+       1,
+       {"Langs\\SPLASH.txt", "Langs\\SPLASH1.txt", "Langs\\GAME1.txt"},
        "Langs\\SPLASH1.txt"},
       {true, 1, {"Langs\\SPLASH.txt", "Langs\\GAME1.txt"}, "Langs\\SPLASH.txt"},
   };
@@ -60,8 +63,9 @@ TEST_F(MenuTextsTest, LoadingReplacesTheWholeTableAndLinesBeyondItAreErrors) {
     TextLine(1);
     ADD_FAILURE() << "no error past the end";
   } catch (const EListIndexError& e) {
-    EXPECT_STREQ(e.what(),
-                 "Langs\\SPLASH.txt, line 2: the game needs this text, but the file has only 1 lines");
+    EXPECT_STREQ(
+        e.what(),
+        "Langs\\SPLASH.txt, line 2: the game needs this text, but the file has only 1 lines");
   }
 }
 

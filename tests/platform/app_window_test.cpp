@@ -1,15 +1,15 @@
 // The application loop on SDL's dummy video driver: the window and what it shows, the letterbox
 // mapping and the pacing.
-#include <gtest/gtest.h>
+#include "platform/app_window.h"
 
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "platform/app_window.h"
 #include "platform/errors.h"
 #include "platform/message_box.h"
 #include "platform/sdl_input.h"
@@ -28,10 +28,10 @@ struct FitCase {
 
 TEST(AppLetterbox, FitsTheSceneWithItsAspectKept) {
   const FitCase cases[] = {
-      {800, 600, {0, 0, 800, 600}},        {1600, 1200, {0, 0, 1600, 1200}},
-      {1920, 1080, {240, 0, 1680, 1080}},  {1280, 1024, {0, 32, 1280, 992}},
-      {801, 600, {0, 0, 800, 600}},        {400, 300, {0, 0, 400, 300}},
-      {1, 1000, {0, 499, 1, 500}},         {0, 600, {0, 0, 0, 0}},
+      {800, 600, {0, 0, 800, 600}},       {1600, 1200, {0, 0, 1600, 1200}},
+      {1920, 1080, {240, 0, 1680, 1080}}, {1280, 1024, {0, 32, 1280, 992}},
+      {801, 600, {0, 0, 800, 600}},       {400, 300, {0, 0, 400, 300}},
+      {1, 1000, {0, 499, 1, 500}},        {0, 600, {0, 0, 0, 0}},
   };
   for (const FitCase& c : cases) {
     const TRect r = FitScene(c.Width, c.Height);
@@ -51,12 +51,22 @@ TEST(AppLetterbox, WindowPointsMapToScenePixels) {
   const TRect identity{0, 0, 800, 600}, wide{240, 0, 1680, 1080}, half{0, 0, 400, 300},
       tall{0, 32, 1280, 992};
   const MapCase cases[] = {
-      {identity, 0, 0, 0, 0},       {identity, 799, 599, 799, 599}, {identity, 400, 17, 400, 17},
-      {wide, 240, 0, 0, 0},         {wide, 1679, 1079, 799, 599},   {wide, 960, 540, 400, 300},
+      {identity, 0, 0, 0, 0},
+      {identity, 799, 599, 799, 599},
+      {identity, 400, 17, 400, 17},
+      {wide, 240, 0, 0, 0},
+      {wide, 1679, 1079, 799, 599},
+      {wide, 960, 540, 400, 300},
       // Over the bars the coordinates go on past the scene's edges.
-      {wide, 239, 0, -1, 0},        {wide, 0, 0, -134, 0},          {wide, 1680, 0, 800, 0},
-      {half, 0, 0, 1, 1},           {half, 399, 299, 799, 599},     {tall, 0, 32, 0, 0},
-      {tall, 0, 31, 0, -1},         {tall, 1279, 991, 799, 599},    {tall, 640, 992, 400, 600},
+      {wide, 239, 0, -1, 0},
+      {wide, 0, 0, -134, 0},
+      {wide, 1680, 0, 800, 0},
+      {half, 0, 0, 1, 1},
+      {half, 399, 299, 799, 599},
+      {tall, 0, 32, 0, 0},
+      {tall, 0, 31, 0, -1},
+      {tall, 1279, 991, 799, 599},
+      {tall, 640, 992, 400, 600},
   };
   for (const MapCase& c : cases) {
     const TPoint p = OutputToScene(c.Fitted, c.X, c.Y);
@@ -102,7 +112,8 @@ TEST(AppPacing, WaitsForInputUntilTheNextFrameIsDue) {
   };
   for (const auto& c : cases) {
     const TFrameWait wait = NextFrameWait(c.Shown, c.Vsync, c.Now, last, c.Interval, c.Due);
-    EXPECT_EQ(wait.Kind, c.Kind) << c.Shown << c.Vsync << " at +" << c.Now - last << " due " << c.Due;
+    EXPECT_EQ(wait.Kind, c.Kind) << c.Shown << c.Vsync << " at +" << c.Now - last << " due "
+                                 << c.Due;
     EXPECT_EQ(wait.TimeoutMs, c.TimeoutMs) << c.Shown << c.Vsync << " at +" << c.Now - last;
   }
 }
@@ -243,7 +254,8 @@ TEST_F(AppWindowTest, TerminateLeavesTheRestUnread) {
 TEST_F(AppWindowTest, ColourDepthCountsThePixelAndTheDesktopSizeDecidesFullScreen) {
   SDL_DisplayMode mode;
   ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &mode), 0);
-  EXPECT_EQ(GetColourDepth(), SDL_BYTESPERPIXEL(mode.format) == 4 ? 32 : SDL_BITSPERPIXEL(mode.format));
+  EXPECT_EQ(GetColourDepth(),
+            SDL_BYTESPERPIXEL(mode.format) == 4 ? 32 : SDL_BITSPERPIXEL(mode.format));
   const TPoint desktop = DesktopSize();
   EXPECT_EQ(desktop.X, mode.w);
   EXPECT_EQ(desktop.Y, mode.h);

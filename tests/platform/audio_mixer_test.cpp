@@ -14,8 +14,8 @@
 namespace {
 
 TEST(SoundMixerVolume, ScaleOf255OntoTheMixersScaleOf128) {
-  const std::vector<std::pair<int, int>> cases = {{0, 0},     {1, 1},     {2, 1},     {127, 64},
-                                                  {128, 64},  {204, 102}, {254, 127}, {255, 128}};
+  const std::vector<std::pair<int, int>> cases = {{0, 0},    {1, 1},     {2, 1},     {127, 64},
+                                                  {128, 64}, {204, 102}, {254, 127}, {255, 128}};
   for (const auto& [volume, mixer] : cases) {
     EXPECT_EQ(MixerVolume(static_cast<std::uint8_t>(volume)), mixer) << volume;
   }
@@ -28,7 +28,8 @@ TEST_F(SoundTest, SoundMixerDecodesWithTheDummyDriver) {
   UseAudioBackend(MakeMixerBackend("dummy"));
   Rec = nullptr;
   WriteDefaults();
-  WriteFile("Sounds\\Jade_Clack.Q7V", {'R', 'I', 'F', 'F', 9, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm'});
+  WriteFile("Sounds\\Jade_Clack.Q7V",
+            {'R', 'I', 'F', 'F', 9, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm'});
   // The mixer tells the format by its content: a WAV stands in for the Ogg piece here.
   WriteFile("Music\\Autumn.ogg", Wav("music", 22050));
   StartSound();

@@ -1,10 +1,11 @@
 // Tests of TBitmap32: the blend to the byte, master alpha, opaque copies and the one clipping rule.
+#include "platform/bitmap32.h"
+
 #include <gtest/gtest.h>
 
 #include <iterator>
 #include <ostream>
 
-#include "platform/bitmap32.h"
 #include "platform/errors.h"
 #include "tests/support/picture_fixture.h"
 
@@ -60,7 +61,7 @@ TEST(BitmapBlend, RowsOfAnyWidthMatchThePixelFormula) {
   auto next = [&state] { return state = state * 1664525u + 1013904223u; };
   constexpr int kRandom = -1;
   constexpr int kRowAlphas[][2] = {{kRandom, kRandom}, {0, kRandom}, {kRandom, 0}, {255, kRandom},
-                                   {kRandom, 255},     {0, 0},       {255, 255},  {0, 255}};
+                                   {kRandom, 255},     {0, 0},       {255, 255},   {0, 255}};
   constexpr int kRows = static_cast<int>(std::size(kRowAlphas));
   for (TBlendPath path : {TBlendPath::Sse2, TBlendPath::Avx2}) {
     if (!UseBlendPath(path)) continue;
@@ -87,8 +88,8 @@ TEST(BitmapBlend, RowsOfAnyWidthMatchThePixelFormula) {
         for (int y = 0; y < kRows; ++y) {
           for (int x = 0; x < width; ++x) {
             ASSERT_EQ(dst.Pixel(x, y), expected.Pixel(x, y))
-                << "path " << int(path) << " width " << width << " master " << master
-                << " x " << x << " y " << y;
+                << "path " << int(path) << " width " << width << " master " << master << " x " << x
+                << " y " << y;
           }
         }
       }

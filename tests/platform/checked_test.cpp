@@ -1,10 +1,11 @@
 // Tests of the arithmetic that raises a range error instead of wrapping.
+#include "platform/checked.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 
-#include "platform/checked.h"
 #include "platform/errors.h"
 
 namespace {

@@ -1,12 +1,13 @@
 // Tests of the data-folder resolver: names without regard to case, Windows-1252 names, names
 // that leave the folder, atomic saves and errors naming the file.
+#include "platform/data_folder.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include "platform/data_folder.h"
 #include "platform/errors.h"
 
 namespace fs = std::filesystem;
@@ -27,7 +28,8 @@ class DataFolderTest : public ::testing::Test {
 
 TEST_F(DataFolderTest, ResolvesEachComponentWithoutRegardToCase) {
   std::ofstream(root / "DATAS" / "HiScore" / "Traditional.hi") << "x";
-  EXPECT_EQ(ResolveDataName("HISCORE\\traditional.HI"), root / "DATAS" / "HiScore" / "Traditional.hi");
+  EXPECT_EQ(ResolveDataName("HISCORE\\traditional.HI"),
+            root / "DATAS" / "HiScore" / "Traditional.hi");
   EXPECT_TRUE(DataFileExists("hiscore\\TRADITIONAL.hi"));
   EXPECT_FALSE(DataFileExists("hiscore\\Other.hi"));
   EXPECT_FALSE(DataFileExists("HiScore"));  // a folder is not a data file
@@ -41,8 +43,9 @@ TEST_F(DataFolderTest, StoresWindows1252NamesAsUtf8) {
 }
 
 TEST_F(DataFolderTest, RefusesNamesThatLeaveTheFolder) {
-  const std::vector<std::string> names = {"..\\secret", "HiScore\\..\\..\\x", "/etc/passwd", "\\x",
-                                         "C:\\x",      "a\\\\b", "", std::string("a\0b", 3)};
+  const std::vector<std::string> names = {
+      "..\\secret", "HiScore\\..\\..\\x",  "/etc/passwd", "\\x", "C:\\x", "a\\\\b",
+      "",           std::string("a\0b", 3)};
   for (const std::string& name : names) {
     EXPECT_THROW(ResolveDataName(name), EDataNameError) << testing::PrintToString(name);
     EXPECT_THROW(WriteDataFile(name, {1}), EDataNameError) << testing::PrintToString(name);
@@ -63,7 +66,8 @@ TEST_F(DataFolderTest, SaveReplacesAtomicallyAndCreatesFolders) {
 TEST_F(DataFolderTest, StaleWriteTemporariesAreRemovedAndNothingElse) {
   const fs::path data = root / "DATAS";
   fs::create_directories(data / "SAVED");
-  const std::vector<fs::path> stale = {data / ".GAME.CFG.a1B2c3", data / "SAVED" / ".LASTGAME.SVE.XyZ789"};
+  const std::vector<fs::path> stale = {data / ".GAME.CFG.a1B2c3",
+                                       data / "SAVED" / ".LASTGAME.SVE.XyZ789"};
   const std::vector<fs::path> kept = {data / "GAME.CFG", data / ".hidden", data / ".GAME.CFG.12345",
                                       data / "SAVED" / "LASTGAME.SVE", data / ".x.abc-ef"};
   for (const auto& path : stale) std::ofstream(path) << "torn";
@@ -105,7 +109,8 @@ class PlayerFolderTest : public DataFolderTest {
 
 TEST_F(PlayerFolderTest, PlayerFilesLiveWithThePlayerAndTheRestIsLookedUpThereFirst) {
   const std::vector<std::pair<std::string, fs::path>> cases = {
-      {"GAME.CFG", root / "player" / "GAME.CFG"},  // never the data folder's, even when there is one
+      {"GAME.CFG",
+       root / "player" / "GAME.CFG"},  // never the data folder's, even when there is one
       {"firstint.cfg", root / "player" / "firstint.cfg"},
       {"FavList.lst", root / "player" / "FavList.lst"},
       {"Solver.cfg", root / "player" / "Solver.cfg"},
@@ -137,9 +142,11 @@ TEST_F(PlayerFolderTest, WritesGoToThePlayersFolderOnly) {
 
 TEST_F(PlayerFolderTest, ListingsHoldBothFoldersOnceEach) {
   std::ofstream(root / "player" / "Layouts" / "TRADITIONAL.lyb") << "the player's own version";
-  EXPECT_EQ(ListDataFiles("Layouts", ".lyb"), (std::vector<std::string>{"My Step.lyb", "TRADITIONAL.lyb"}));
+  EXPECT_EQ(ListDataFiles("Layouts", ".lyb"),
+            (std::vector<std::string>{"My Step.lyb", "TRADITIONAL.lyb"}));
   std::ofstream(root / "DATAS" / "HiScore" / "Shipped.hi") << "x";
-  EXPECT_TRUE(ListDataFiles("HiScore", ".hi").empty()) << "the player's files come from the player's folder";
+  EXPECT_TRUE(ListDataFiles("HiScore", ".hi").empty())
+      << "the player's files come from the player's folder";
 }
 
 TEST_F(PlayerFolderTest, FilesThatCannotBeKeptAreNeitherWrittenNorDeleted) {

@@ -1,11 +1,12 @@
 // Text rendering: the font files chosen for the families and the ink text leaves.
+#include "platform/fonts.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 
 #include "platform/bitmap32.h"
-#include "platform/fonts.h"
 
 namespace {
 

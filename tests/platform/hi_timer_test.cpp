@@ -1,11 +1,12 @@
 // The frame clock: frame intervals in milliseconds, the game clock and the high-resolution timer.
+#include "platform/hi_timer.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <limits>
 
 #include "platform/errors.h"
-#include "platform/hi_timer.h"
 
 namespace {
 
@@ -16,8 +17,16 @@ TEST(AppFrameClock, IntervalsRoundToTheNearestMillisecondTiesToEven) {
     double Seconds;
     std::uint32_t Ms;
   } cases[] = {
-      {0.0, 0},     {0.0004, 0},  {0.0005, 0},  {0.0006, 1},   {0.0015, 2},
-      {0.0025, 2},  {0.0035, 4},  {0.016, 16},  {0.0166667, 17}, {1.0, 1000},
+      {0.0, 0},
+      {0.0004, 0},
+      {0.0005, 0},
+      {0.0006, 1},
+      {0.0015, 2},
+      {0.0025, 2},
+      {0.0035, 4},
+      {0.016, 16},
+      {0.0166667, 17},
+      {1.0, 1000},
       {4294967.2945, 4294967294u},
   };
   for (const auto& c : cases) EXPECT_EQ(FrameMilliseconds(c.Seconds), c.Ms) << c.Seconds;

@@ -1,11 +1,12 @@
 // The error guard of the loop: errors shown in a message box, the caller going on.
+#include "platform/message_box.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <stdexcept>
 
 #include "platform/errors.h"
-#include "platform/message_box.h"
 #include "tests/support/guard_fixture.h"
 
 namespace {

@@ -1,9 +1,10 @@
 // The game's own message box: text wrapped to the room it has, the box centred on its owner and
 // kept on the display, and its loop ending on a close request or a termination signal (on SDL's
 // dummy video driver).
-#include <gtest/gtest.h>
+#include "platform/message_window.h"
 
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <csignal>
 #include <memory>
@@ -12,7 +13,6 @@
 
 #include "platform/app_window.h"
 #include "platform/fonts.h"
-#include "platform/message_window.h"
 
 namespace {
 
@@ -68,8 +68,8 @@ TEST(MessageBoxPlace, CentredOnTheOwnerAndKeptOnTheDisplay) {
     TRect owner;
     TPoint at;
   } cases[] = {
-      {{100, 50, 900, 650}, {300, 250}},   // centred on the game's window
-      {{}, {312, 284}},                    // no window yet: centred on the display
+      {{100, 50, 900, 650}, {300, 250}},     // centred on the game's window
+      {{}, {312, 284}},                      // no window yet: centred on the display
       {{800, 600, 1600, 1200}, {624, 568}},  // a window mostly off the display
       {{-900, -700, -100, -100}, {0, 0}},
   };

@@ -1,8 +1,9 @@
 // Tests of reading numbers and flags from text.
+#include "platform/number_text.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/errors.h"
-#include "platform/number_text.h"
 
 namespace {
 

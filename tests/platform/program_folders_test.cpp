@@ -1,6 +1,8 @@
 // Tests of where the game looks for its data folder and where it keeps the player's files: the
 // search order, the message naming every place tried, the desktop's user folder, and the choice
 // between a portable copy and the player's own folder.
+#include "platform/program_folders.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -10,7 +12,6 @@
 #include <vector>
 
 #include "platform/errors.h"
-#include "platform/program_folders.h"
 #include "tests/support/test_folder.h"
 
 namespace fs = std::filesystem;
@@ -93,14 +94,17 @@ TEST_F(ProgramFoldersTest, AMissingDataFolderNamesEveryPlaceTried) {
       ADD_FAILURE() << "found a folder for " << c.Named.front();
     } catch (const EFileOpenError& error) {
       const std::string message = error.what();
-      for (const std::string& place : c.Named) EXPECT_NE(message.find("\n" + place), std::string::npos) << message;
-      EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), static_cast<long>(c.Named.size())) << message;
+      for (const std::string& place : c.Named)
+        EXPECT_NE(message.find("\n" + place), std::string::npos) << message;
+      EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), static_cast<long>(c.Named.size()))
+          << message;
     }
   }
 }
 
 TEST_F(ProgramFoldersTest, ProgramFolderIsTheRealFolderOfTheTestProgram) {
-  EXPECT_TRUE(fs::exists(ProgramFolder() / fs::path(testing::internal::GetArgvs().front()).filename()));
+  EXPECT_TRUE(
+      fs::exists(ProgramFolder() / fs::path(testing::internal::GetArgvs().front()).filename()));
 }
 
 TEST(UserPlayerFolderTest, FollowsTheDesktopsRules) {
@@ -117,7 +121,8 @@ TEST(UserPlayerFolderTest, FollowsTheDesktopsRules) {
       {nullptr, "", std::nullopt},
   };
   for (const TCase& c : cases) {
-    EXPECT_EQ(UserPlayerFolder(c.Xdg, c.Home), c.Folder) << (c.Xdg ? c.Xdg : "-") << " " << (c.Home ? c.Home : "-");
+    EXPECT_EQ(UserPlayerFolder(c.Xdg, c.Home), c.Folder)
+        << (c.Xdg ? c.Xdg : "-") << " " << (c.Home ? c.Home : "-");
   }
 }
 
@@ -129,9 +134,13 @@ TEST_F(ProgramFoldersTest, AWritableCopyKeepsThePlayersFilesAndAnInstallationDoe
     fs::path Folder;
   };
   const std::vector<TCase> cases = {
-      {"portable", {root / "portable" / "DATAS", TDataOrigin::BesideProgram}, root / "portable" / "DATAS"},
+      {"portable",
+       {root / "portable" / "DATAS", TDataOrigin::BesideProgram},
+       root / "portable" / "DATAS"},
       {"--data", {root / "mine", TDataOrigin::CommandLine}, root / "mine"},
-      {"installed, even where it could be written", {root / "usr" / "share" / "games" / "tessaline", TDataOrigin::Installed}, user},
+      {"installed, even where it could be written",
+       {root / "usr" / "share" / "games" / "tessaline", TDataOrigin::Installed},
+       user},
   };
   for (const TCase& c : cases) {
     const TPlayerPlace place = ChoosePlayerFolder(c.Data, user);
@@ -146,21 +155,26 @@ TEST_F(ProgramFoldersTest, APlaceThatCannotBeWrittenIsSaidWithItsReason) {
   fs::permissions(root / "portable" / "DATAS", fs::perms::owner_read | fs::perms::owner_exec);
   fs::permissions(root / "mine", fs::perms::owner_read | fs::perms::owner_exec);
   const TDataPlace readOnly{root / "portable" / "DATAS", TDataOrigin::BesideProgram};
-  EXPECT_EQ(ChoosePlayerFolder(readOnly, root / "home" / "tessaline").Folder, root / "home" / "tessaline");
+  EXPECT_EQ(ChoosePlayerFolder(readOnly, root / "home" / "tessaline").Folder,
+            root / "home" / "tessaline");
   const TPlayerPlace unwritable = ChoosePlayerFolder(readOnly, root / "mine");
-  EXPECT_NE(unwritable.Problem.find("'" + (root / "mine").string() + "' cannot be written"), std::string::npos)
+  EXPECT_NE(unwritable.Problem.find("'" + (root / "mine").string() + "' cannot be written"),
+            std::string::npos)
       << unwritable.Problem;
   const TPlayerPlace unmade = ChoosePlayerFolder(readOnly, root / "mine" / "tessaline");
-  EXPECT_NE(unmade.Problem.find("cannot be made: Permission denied"), std::string::npos) << unmade.Problem;
+  EXPECT_NE(unmade.Problem.find("cannot be made: Permission denied"), std::string::npos)
+      << unmade.Problem;
   EXPECT_EQ(ChoosePlayerFolder(readOnly, std::nullopt).Problem, "no home folder is known");
 }
 
 TEST_F(ProgramFoldersTest, AUserFolderThatCannotBeMadeIsSaidEvenToRoot) {
   std::ofstream(root / "a file") << "where the folder should be";
-  const TDataPlace installed{root / "usr" / "share" / "games" / "tessaline", TDataOrigin::Installed};
+  const TDataPlace installed{root / "usr" / "share" / "games" / "tessaline",
+                             TDataOrigin::Installed};
   const TPlayerPlace place = ChoosePlayerFolder(installed, root / "a file" / "tessaline");
   EXPECT_EQ(place.Folder, root / "a file" / "tessaline");
-  EXPECT_NE(place.Problem.find("cannot be made: Not a directory"), std::string::npos) << place.Problem;
+  EXPECT_NE(place.Problem.find("cannot be made: Not a directory"), std::string::npos)
+      << place.Problem;
 }
 
 }  // namespace

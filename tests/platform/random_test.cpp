@@ -1,8 +1,9 @@
 // Tests of the seeded random generator.
+#include "platform/random.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/errors.h"
-#include "platform/random.h"
 
 namespace {
 

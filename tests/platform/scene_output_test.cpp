@@ -32,14 +32,14 @@ TEST(SceneOutput, WholeNumberScalingWhereTheWindowHoldsIt) {
   } cases[] = {
       {800, 600, {{0, 0, 800, 600}, true, 1}},
       {801, 600, {{0, 0, 800, 600}, true, 1}},
-      {1280, 1024, {{0, 32, 1280, 992}, false, 1}},   // the game's own full screen here
+      {1280, 1024, {{0, 32, 1280, 992}, false, 1}},  // the game's own full screen here
       {1024, 768, {{0, 0, 1024, 768}, false, 1}},
       {1599, 1199, {{0, 0, 1599, 1199}, false, 1}},
       {1600, 1200, {{0, 0, 1600, 1200}, true, 2}},
       {1920, 1200, {{160, 0, 1760, 1200}, true, 2}},
       {2560, 1440, {{480, 120, 2080, 1320}, true, 2}},
       {3840, 2160, {{720, 180, 3120, 1980}, true, 3}},
-      {640, 480, {{0, 0, 640, 480}, false, 1}},       // smaller than the scene: filtered down
+      {640, 480, {{0, 0, 640, 480}, false, 1}},  // smaller than the scene: filtered down
       {0, 600, {{0, 0, 0, 0}, false, 1}},
   };
   for (const auto& c : cases)
@@ -54,8 +54,9 @@ TBitmap32 TestScene() {
   TBitmap32 scene(kSceneWidth, kSceneHeight);
   for (int y = 0; y < kSceneHeight; ++y)
     for (int x = 0; x < kSceneWidth; ++x)
-      scene.SetPixel(x, y, Color32(static_cast<std::uint8_t>(x * 7), static_cast<std::uint8_t>(y * 3),
-                                   (x / 4 + y / 4) % 2 ? 255 : 0));
+      scene.SetPixel(x, y,
+                     Color32(static_cast<std::uint8_t>(x * 7), static_cast<std::uint8_t>(y * 3),
+                             (x / 4 + y / 4) % 2 ? 255 : 0));
   return scene;
 }
 
@@ -76,7 +77,8 @@ TEST(SceneOutput, ScalingAPartGivesThePixelsOfTheWhole) {
     const std::vector<std::uint32_t> part = Scaled(scene, p, area, size.X);
     for (int y = area.Top; y < area.Bottom; ++y)
       for (int x = area.Left; x < area.Right; ++x)
-        ASSERT_EQ(part[y * size.X + x], whole[y * size.X + x]) << x << ", " << y << " at " << size.X;
+        ASSERT_EQ(part[y * size.X + x], whole[y * size.X + x])
+            << x << ", " << y << " at " << size.X;
   }
 }
 

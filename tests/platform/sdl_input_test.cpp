@@ -1,11 +1,11 @@
 // SDL events into the game's records: the key table and the event records in scene coordinates.
-#include <gtest/gtest.h>
+#include "platform/sdl_input.h"
 
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <string>
 
-#include "platform/sdl_input.h"
 #include "tests/support/sdl_events.h"
 
 namespace {
@@ -17,19 +17,48 @@ TEST(AppKeys, KeysGiveTheGamesVirtualKeyCodes) {
     SDL_Keycode Key;
     int Code;
   } cases[] = {
-      {SDLK_a, 65},         {SDLK_h, 72},          {SDLK_i, 73},        {SDLK_p, 80},
-      {SDLK_s, 83},         {SDLK_z, 90},          {SDLK_0, 48},        {SDLK_9, 57},
-      {SDLK_SPACE, 32},     {SDLK_BACKSPACE, 8},   {SDLK_RETURN, 13},   {SDLK_KP_ENTER, 13},
-      {SDLK_ESCAPE, 27},    {SDLK_LEFT, 37},       {SDLK_UP, 38},       {SDLK_RIGHT, 39},
-      {SDLK_DOWN, 40},      {SDLK_HOME, 36},       {SDLK_END, 35},      {SDLK_DELETE, 46},
-      {SDLK_F1, 112},       {SDLK_F12, 123},       {SDLK_KP_0, 96},     {SDLK_KP_1, 97},
-      {SDLK_KP_9, 105},     {SDLK_LSHIFT, 16},     {SDLK_RSHIFT, 16},
+      {SDLK_a, 65},
+      {SDLK_h, 72},
+      {SDLK_i, 73},
+      {SDLK_p, 80},
+      {SDLK_s, 83},
+      {SDLK_z, 90},
+      {SDLK_0, 48},
+      {SDLK_9, 57},
+      {SDLK_SPACE, 32},
+      {SDLK_BACKSPACE, 8},
+      {SDLK_RETURN, 13},
+      {SDLK_KP_ENTER, 13},
+      {SDLK_ESCAPE, 27},
+      {SDLK_LEFT, 37},
+      {SDLK_UP, 38},
+      {SDLK_RIGHT, 39},
+      {SDLK_DOWN, 40},
+      {SDLK_HOME, 36},
+      {SDLK_END, 35},
+      {SDLK_DELETE, 46},
+      {SDLK_F1, 112},
+      {SDLK_F12, 123},
+      {SDLK_KP_0, 96},
+      {SDLK_KP_1, 97},
+      {SDLK_KP_9, 105},
+      {SDLK_LSHIFT, 16},
+      {SDLK_RSHIFT, 16},
       // The name field's keys, on a German layout by their letters, on a US one by position.
-      {0xFC, 186},          {0xF6, 192},           {0xE4, 222},         {0xDF, 219},
-      {SDLK_MINUS, 189},    {SDLK_SEMICOLON, 186}, {SDLK_BACKQUOTE, 192}, {SDLK_QUOTE, 222},
+      {0xFC, 186},
+      {0xF6, 192},
+      {0xE4, 222},
+      {0xDF, 219},
+      {SDLK_MINUS, 189},
+      {SDLK_SEMICOLON, 186},
+      {SDLK_BACKQUOTE, 192},
+      {SDLK_QUOTE, 222},
       {SDLK_LEFTBRACKET, 219},
       // Keys the game has no code for.
-      {SDLK_F13, 0},        {SDLK_KP_EQUALS, 0},   {SDLK_UNKNOWN, 0},   {SDLK_MENU, 0},
+      {SDLK_F13, 0},
+      {SDLK_KP_EQUALS, 0},
+      {SDLK_UNKNOWN, 0},
+      {SDLK_MENU, 0},
   };
   for (const auto& c : cases) EXPECT_EQ(VirtualKeyOf(c.Key), c.Code) << SDL_GetKeyName(c.Key);
 }
@@ -83,15 +112,15 @@ TEST(AppEvents, MouseRecordsCarrySceneCoordinates) {
   EXPECT_EQ(move->Input.X, 400);
   EXPECT_EQ(move->Input.Y, 300);
 
-  const auto down = TranslateEvent(MouseEvent(SDL_MOUSEBUTTONDOWN, 1679, 0, SDL_BUTTON_RIGHT),
-                                   kWide);
+  const auto down =
+      TranslateEvent(MouseEvent(SDL_MOUSEBUTTONDOWN, 1679, 0, SDL_BUTTON_RIGHT), kWide);
   ASSERT_TRUE(down);
   EXPECT_EQ(down->Input.Kind, TInputKind::MouseDown);
   EXPECT_EQ(down->Input.Button, TMouseButton::mbRight);
   EXPECT_EQ(down->Input.X, 799);
 
-  const auto up = TranslateEvent(MouseEvent(SDL_MOUSEBUTTONUP, 240, 1079, SDL_BUTTON_MIDDLE),
-                                 kWide);
+  const auto up =
+      TranslateEvent(MouseEvent(SDL_MOUSEBUTTONUP, 240, 1079, SDL_BUTTON_MIDDLE), kWide);
   ASSERT_TRUE(up);
   EXPECT_EQ(up->Input.Kind, TInputKind::MouseUp);
   EXPECT_EQ(up->Input.Button, TMouseButton::mbMiddle);
@@ -139,10 +168,12 @@ TEST(AppEvents, TypedTextComesAsUtf8AndAsWindows1252) {
     std::string Cp1252;
   } cases[] = {
       {"a", "a"},
-      {"M\xC3\xBCller", "M\xFCller"},            // ü
-      {"\xC3\x9F\xE2\x82\xAC", "\xDF\x80"},      // ß and the euro sign
-      {"a\xE2\x9C\x93" "b", "ab"},               // a check mark has no byte
-      {"\xF0\x9F\x98\x80", ""},                  // nor has an emoji
+      {"M\xC3\xBCller", "M\xFCller"},        // ü
+      {"\xC3\x9F\xE2\x82\xAC", "\xDF\x80"},  // ß and the euro sign
+      {"a\xE2\x9C\x93"
+       "b",
+       "ab"},                    // a check mark has no byte
+      {"\xF0\x9F\x98\x80", ""},  // nor has an emoji
   };
   for (const auto& c : cases) {
     const auto typed = TranslateEvent(TextEvent(c.Utf8), kWide);

@@ -1,12 +1,13 @@
 // Tests of the player's lock: a second holder is refused while the first lives, a lock of a
 // process that has died does not block, and a folder without a lock file is no obstacle.
+#include "platform/single_instance.h"
+
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 
-#include "platform/single_instance.h"
 #include "tests/support/test_folder.h"
 
 namespace fs = std::filesystem;

@@ -1,11 +1,12 @@
 // Tests of the line lists: the line breaks they split on, the text they give and their sort.
+#include "platform/string_list.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "platform/errors.h"
-#include "platform/string_list.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The system probes that need no display: the language of the locale.
-#include <gtest/gtest.h>
-
 #include "platform/system_probes.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,14 +1,14 @@
 // Tests of the tile-set and board assets: search orders and fallbacks, the metrics and screen
 // layout with their ranges, and the static parts painted on the board picture.
+#include "render/assets.h"
+
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 #include <map>
+#include <ostream>
 #include <set>
 
 #include "platform/errors.h"
-#include "render/assets.h"
 #include "render/pictures.h"
 #include "tests/support/picture_fixture.h"
 
@@ -27,18 +27,30 @@ TStringList MetricsLines(int last, const TLines& values) {
 }
 
 const TLines kTileSetValues = {
-    {1, "0"},   {2, "0"},   {4, "30"},   {5, "38"},  {7, "40"},  {8, "50"},  {10, "4"},
-    {11, "-4"}, {16, "2"},  {17, "3"},   {19, "-5"}, {20, "-6"}, {22, "True"}, {24, "5"},
-    {25, "7"},  {26, "4"},  {27, "3"},   {28, "0"},  {29, "0"},  {30, "0"},  {31, "1"},
-    {32, "1"},  {33, "1"},  {34, "1"},   {35, "1"},  {36, "1"},  {37, "1"},  {39, "2"},
-    {40, "2"},  {42, "0"},  {43, "0"},   {45, "0"},  {46, "0"},  {47, "0"},  {48, "0"}};
+    {1, "0"},   {2, "0"},  {4, "30"}, {5, "38"},  {7, "40"},  {8, "50"},    {10, "4"},
+    {11, "-4"}, {16, "2"}, {17, "3"}, {19, "-5"}, {20, "-6"}, {22, "True"}, {24, "5"},
+    {25, "7"},  {26, "4"}, {27, "3"}, {28, "0"},  {29, "0"},  {30, "0"},    {31, "1"},
+    {32, "1"},  {33, "1"}, {34, "1"}, {35, "1"},  {36, "1"},  {37, "1"},    {39, "2"},
+    {40, "2"},  {42, "0"}, {43, "0"}, {45, "0"},  {46, "0"},  {47, "0"},    {48, "0"}};
 
 // Every line the screen-layout reader reads.
 std::set<int> BoardLines() {
   std::set<int> lines;
-  for (const auto& [first, last] : std::initializer_list<std::pair<int, int>>{
-           {1, 4}, {8, 9}, {11, 18}, {20, 24}, {26, 73}, {75, 86}, {88, 95}, {97, 112},
-           {114, 145}, {147, 148}, {150, 157}, {159, 160}, {162, 165}, {167, 182}, {184, 186}}) {
+  for (const auto& [first, last] : std::initializer_list<std::pair<int, int>>{{1, 4},
+                                                                              {8, 9},
+                                                                              {11, 18},
+                                                                              {20, 24},
+                                                                              {26, 73},
+                                                                              {75, 86},
+                                                                              {88, 95},
+                                                                              {97, 112},
+                                                                              {114, 145},
+                                                                              {147, 148},
+                                                                              {150, 157},
+                                                                              {159, 160},
+                                                                              {162, 165},
+                                                                              {167, 182},
+                                                                              {184, 186}}) {
     for (int line = first; line <= last; ++line) lines.insert(line);
   }
   return lines;
@@ -98,7 +110,8 @@ class AssetsTest : public PictureFolderTest {
     WritePicture("Boards\\" + name + ".Q7G", PatternBitmap(120, 90));
     WriteLayout("Boards\\" + name + ".crd", BoardValues(changes));
   }
-  static void LoadBoth(const std::string& tileSet = "MahJongg", const std::string& board = "Purple") {
+  static void LoadBoth(const std::string& tileSet = "MahJongg",
+                       const std::string& board = "Purple") {
     LoadTileSet(tileSet);
     LoadBoard(board);
   }
@@ -145,7 +158,8 @@ TEST_F(AssetsTileSet, LoadsMetricsDerivedValuesAndPictures) {
   EXPECT_EQ(CornerH, 5);
   EXPECT_EQ(previewBox, (TPoint{70, 20}));
   EXPECT_EQ(FaceSheet->DrawMode, dmOpaque);
-  for (const auto* blended : {&SymbolSheet, &TileFrames, &CornerFrames, &HoverFrames, &PreviewBack}) {
+  for (const auto* blended :
+       {&SymbolSheet, &TileFrames, &CornerFrames, &HoverFrames, &PreviewBack}) {
     EXPECT_EQ((*blended)->DrawMode, dmBlend);
   }
 }
@@ -188,9 +202,9 @@ TEST_P(AssetsTileFrames, PictureAndMaskFollowTheSearchOrder) {
   Game.TileStyle = c.TileStyle;
   LoadTileSet("Jade");
   const TColor32 pixel = TileFrames->Pixel(3, 2);
-  EXPECT_EQ(pixel & 0xFFFFFF,
-            (c.ExpectOwnPicture ? Color32(10, 20, 30) : PatternBitmap(100, 6).Pixel(3, 2)) &
-                0xFFFFFF);
+  EXPECT_EQ(
+      pixel & 0xFFFFFF,
+      (c.ExpectOwnPicture ? Color32(10, 20, 30) : PatternBitmap(100, 6).Pixel(3, 2)) & 0xFFFFFF);
   EXPECT_EQ(AlphaOf(pixel), c.ExpectAlpha);
 }
 
@@ -241,7 +255,9 @@ struct TBadLine {
   int Line;
   const char* Text;
 };
-void PrintTo(const TBadLine& c, std::ostream* os) { *os << "line " << c.Line << " '" << c.Text << "'"; }
+void PrintTo(const TBadLine& c, std::ostream* os) {
+  *os << "line " << c.Line << " '" << c.Text << "'";
+}
 
 class AssetsTileSetMetrics : public AssetsTest, public ::testing::WithParamInterface<TBadLine> {};
 
@@ -267,17 +283,15 @@ TEST_F(AssetsTileSet, ShortMetricsFileFailsAtItsFirstMissingLineKeepingEarlierVa
 using AssetsBoard = AssetsTest;
 
 TEST_F(AssetsBoard, ScreenLayoutValuesWithTheTileSetAdjustments) {
-  WriteTileSet("MahJongg",
-               {{42, "7"}, {43, "-5"}, {45, "1"}, {46, "2"}, {47, "3"}, {48, "4"}});
-  WriteBoard("Purple", {{1, "100"}, {2, "200"}, {3, "150"}, {4, "200"}, {8, "-20"}, {9, "30"},
-                        {11, "1"}, {12, "2"}, {13, "30"}, {14, "12"}, {24, "128"},
-                        {30, "10"}, {31, "20"}, {32, "7"}, {33, "9"},
-                        {97, "5"}, {98, "6"}, {99, "7"}, {100, "8"},
-                        {114, "600"}, {115, "10"}, {116, "650"}, {117, "40"},
-                        {150, "0"}, {151, "50"}, {152, "20"}, {153, "10"},
-                        {154, "8"}, {155, "3"}, {156, "12"}, {157, "10"},
-                        {162, "0"}, {163, "80"}, {164, "100"}, {165, "4"},
-                        {184, "-1"}, {186, "3"}});
+  WriteTileSet("MahJongg", {{42, "7"}, {43, "-5"}, {45, "1"}, {46, "2"}, {47, "3"}, {48, "4"}});
+  WriteBoard(
+      "Purple",
+      {{1, "100"},   {2, "200"},  {3, "150"},  {4, "200"},  {8, "-20"},  {9, "30"},    {11, "1"},
+       {12, "2"},    {13, "30"},  {14, "12"},  {24, "128"}, {30, "10"},  {31, "20"},   {32, "7"},
+       {33, "9"},    {97, "5"},   {98, "6"},   {99, "7"},   {100, "8"},  {114, "600"}, {115, "10"},
+       {116, "650"}, {117, "40"}, {150, "0"},  {151, "50"}, {152, "20"}, {153, "10"},  {154, "8"},
+       {155, "3"},   {156, "12"}, {157, "10"}, {162, "0"},  {163, "80"}, {164, "100"}, {165, "4"},
+       {184, "-1"},  {186, "3"}});
   LoadBoth();
   EXPECT_EQ(Game.BoardName, "Purple");
   EXPECT_EQ(ViewSlotA, (TPoint{101, 202}));
@@ -331,9 +345,9 @@ void PrintTo(const TGlyphCase& c, std::ostream* os) { *os << c.Present.size() <<
 class AssetsGlyphSheet : public AssetsTest, public ::testing::WithParamInterface<TGlyphCase> {};
 
 TEST_P(AssetsGlyphSheet, FirstExistingFileOfTheSearchOrder) {
-  const std::string files[7] = {"Boards\\GreenN_0.Q7B",      "Boards\\GreenN_0.Q7G",
-                                "Boards\\GreenN.Q7B",        "Boards\\DefaultN_L0.Q7B",
-                                "Boards\\DefaultN_L0.Q7G",   "Boards\\GreenN.Q7G",
+  const std::string files[7] = {"Boards\\GreenN_0.Q7B",    "Boards\\GreenN_0.Q7G",
+                                "Boards\\GreenN.Q7B",      "Boards\\DefaultN_L0.Q7B",
+                                "Boards\\DefaultN_L0.Q7G", "Boards\\GreenN.Q7G",
                                 "Boards\\DefaultN.Q7G"};
   for (const int i : GetParam().Present) WriteMasked(files[i], 11 + i);
   WriteBoard("Green");
@@ -349,10 +363,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, AssetsGlyphSheet,
                                            TGlyphCase{{3, 4, 5, 6}, 14},
                                            // the defaults with the language come before
                                            // the board's own JPEG sheet
-                                           TGlyphCase{{4, 5, 6}, 15},
-                                           TGlyphCase{{5, 6}, 16},
-                                           TGlyphCase{{6}, 17},
-                                           TGlyphCase{{}, 18}));
+                                           TGlyphCase{{4, 5, 6}, 15}, TGlyphCase{{5, 6}, 16},
+                                           TGlyphCase{{6}, 17}, TGlyphCase{{}, 18}));
 
 TEST_F(AssetsBoard, ButtonSheetAndPanelFallBackToTheDefaults) {
   WriteBoard("Green");
@@ -382,9 +394,14 @@ class AssetsBoardPainting : public AssetsTest, public ::testing::WithParamInterf
 // the language panel, then the five buttons in their normal state.
 TEST_P(AssetsBoardPainting, SlotsPanelAndButtonsArePaintedInOrder) {
   const TSlotCase& c = GetParam();
-  TLines layout = {{1, std::to_string(c.A.X)}, {2, std::to_string(c.A.Y)},
-                   {3, std::to_string(c.B.X)}, {4, std::to_string(c.B.Y)},
-                   {150, "0"}, {151, "0"}, {152, "6"}, {153, "4"}};
+  TLines layout = {{1, std::to_string(c.A.X)},
+                   {2, std::to_string(c.A.Y)},
+                   {3, std::to_string(c.B.X)},
+                   {4, std::to_string(c.B.Y)},
+                   {150, "0"},
+                   {151, "0"},
+                   {152, "6"},
+                   {153, "4"}};
   for (int i = 1; i <= 5; ++i) {
     layout[114 + 4 * (i - 1)] = std::to_string(60 + 7 * i);
     layout[115 + 4 * (i - 1)] = "70";
@@ -446,14 +463,14 @@ TEST_P(AssetsBoardLayout, BadValueIsRefusedNamingFileAndLine) {
                                 GetParam().rbegin()->first);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, AssetsBoardLayout,
-    ::testing::Values(TLines{{24, "256"}}, TLines{{1, "-1"}}, TLines{{8, "32768"}},
-                      TLines{{100, "x"}}, TLines{{13, "300"}},
-                      // right = left + width beyond 16-bit unsigned
-                      TLines{{26, "65530"}, {28, "10"}},
-                      // time-bar segment width from lines 154 and 164
-                      TLines{{154, "8"}, {164, "32767"}}));
+INSTANTIATE_TEST_SUITE_P(Cases, AssetsBoardLayout,
+                         ::testing::Values(TLines{{24, "256"}}, TLines{{1, "-1"}},
+                                           TLines{{8, "32768"}}, TLines{{100, "x"}},
+                                           TLines{{13, "300"}},
+                                           // right = left + width beyond 16-bit unsigned
+                                           TLines{{26, "65530"}, {28, "10"}},
+                                           // time-bar segment width from lines 154 and 164
+                                           TLines{{154, "8"}, {164, "32767"}}));
 
 TEST_F(AssetsBoard, MissingOrShortLayoutFileIsRefused) {
   WritePicture("Boards\\Lonely.Q7G", PatternBitmap(10, 10));
@@ -477,9 +494,9 @@ TEST_F(AssetsBoard, ReleaseImagesFreesEveryPicture) {
   Scratch = std::make_unique<TBitmap32>();
   BoardSnapshot = std::make_unique<TBitmap32>();
   ReleaseImages();
-  for (const auto* picture : {&FaceSheet, &SymbolSheet, &TileFrames, &CornerFrames, &HoverFrames,
-                              &PreviewBack, &BoardImage, &GlyphSheet, &ButtonSheet, &Scratch,
-                              &BoardSnapshot, &CoverSnapshot}) {
+  for (const auto* picture :
+       {&FaceSheet, &SymbolSheet, &TileFrames, &CornerFrames, &HoverFrames, &PreviewBack,
+        &BoardImage, &GlyphSheet, &ButtonSheet, &Scratch, &BoardSnapshot, &CoverSnapshot}) {
     EXPECT_EQ(*picture, nullptr);
   }
 }

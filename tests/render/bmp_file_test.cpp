@@ -1,4 +1,6 @@
 // Tests of BMP files: round trips, paletted pictures, and damaged files refused by name.
+#include "render/bmp_file.h"
+
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -6,7 +8,6 @@
 #include <memory>
 
 #include "platform/errors.h"
-#include "render/bmp_file.h"
 #include "render/pictures.h"
 #include "tests/support/picture_fixture.h"
 
@@ -109,9 +110,11 @@ INSTANTIATE_TEST_SUITE_P(
         TDamagedBmp{"truncated header", [](auto& f) { f.resize(20); }},
         TDamagedBmp{"empty", [](auto& f) { f.clear(); }},
         TDamagedBmp{"huge width", [](auto& f) { Put32(f, 18, 100000); }},
-        TDamagedBmp{"overflowing size", [](auto& f) { Put32(f, 18, 0x7FFFFFFF), Put32(f, 22, 0x7FFFFFFF); }},
+        TDamagedBmp{"overflowing size",
+                    [](auto& f) { Put32(f, 18, 0x7FFFFFFF), Put32(f, 22, 0x7FFFFFFF); }},
         TDamagedBmp{"most negative height", [](auto& f) { Put32(f, 22, 0x80000000); }},
-        TDamagedBmp{"negative width", [](auto& f) { Put32(f, 18, static_cast<std::uint32_t>(-4)); }},
+        TDamagedBmp{"negative width",
+                    [](auto& f) { Put32(f, 18, static_cast<std::uint32_t>(-4)); }},
         TDamagedBmp{"zero height", [](auto& f) { Put32(f, 22, 0); }},
         TDamagedBmp{"16 bits", [](auto& f) { f[28] = 16; }},
         TDamagedBmp{"run-length compressed", [](auto& f) { Put32(f, 30, 1); }},

@@ -1,11 +1,12 @@
 // Tests of picture loading: the grey mask, the key colour and the draw modes that LoadImageFile
 // leaves.
+#include "render/pictures.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "platform/errors.h"
-#include "render/pictures.h"
 #include "tests/support/picture_fixture.h"
 
 using PictureMask = PictureFolderTest;

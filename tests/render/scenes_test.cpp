@@ -171,7 +171,7 @@ TEST_F(SceneTest, LostEndScreenNamesWhyTheGameWasLost) {
   NoPairLineRect = PauseLineRect;
   const struct {
     const char* name;
-    std::uint8_t bonus;  // not 0 in a timed game
+    std::uint8_t bonus;        // not 0 in a timed game
     std::uint32_t timeLeftMs;  // at the end, which was 5 s ago
     bool boardHasReasons;
     int glyph;  // -1: the board itself
@@ -189,8 +189,9 @@ TEST_F(SceneTest, LostEndScreenNamesWhyTheGameWasLost) {
     if (!c.boardHasReasons) TimeUpLineRect = NoPairLineRect = TRect{};
     DrawEndScreen(true);
     const TRect& line = c.glyph == GlyphNewRecord ? NewRecordRect : PauseLineRect;
-    const TPoint centre{BoardImage->Width() / 2,
-                        (BoardImage->Height() - line.Height()) / 2 + 2 * SolvedWordRect.Height() + line.Height() / 2};
+    const TPoint centre{BoardImage->Width() / 2, (BoardImage->Height() - line.Height()) / 2 +
+                                                     2 * SolvedWordRect.Height() +
+                                                     line.Height() / 2};
     EXPECT_EQ(SceneAt(centre), c.glyph < 0 ? BoardColour(centre.X, centre.Y) : Glyph(c.glyph));
   }
 }

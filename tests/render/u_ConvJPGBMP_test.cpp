@@ -1,5 +1,7 @@
 // Tests of JPEG pictures: decoding, the kind by the last letter, and damaged files refused by
 // name.
+#include "render/u_ConvJPGBMP.h"
+
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -7,7 +9,6 @@
 
 #include "platform/errors.h"
 #include "render/pictures.h"
-#include "render/u_ConvJPGBMP.h"
 #include "tests/support/picture_fixture.h"
 
 using PictureJpeg = PictureFolderTest;
@@ -70,7 +71,8 @@ TEST_P(PictureDamagedJpeg, IsRefusedNamingTheFile) {
 void SetJpegSize(std::vector<std::uint8_t>& f, int width, int height) {
   for (std::size_t i = 0; i + 9 < f.size(); ++i) {
     if (f[i] == 0xFF && f[i + 1] == 0xC0) {
-      f[i + 5] = static_cast<std::uint8_t>(height >> 8), f[i + 6] = static_cast<std::uint8_t>(height);
+      f[i + 5] = static_cast<std::uint8_t>(height >> 8),
+            f[i + 6] = static_cast<std::uint8_t>(height);
       f[i + 7] = static_cast<std::uint8_t>(width >> 8), f[i + 8] = static_cast<std::uint8_t>(width);
       return;
     }
@@ -80,13 +82,13 @@ void SetJpegSize(std::vector<std::uint8_t>& f, int width, int height) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PictureDamagedJpeg,
-    ::testing::Values(
-        TDamagedJpeg{"truncated", [](auto& f) { f.resize(f.size() / 2); }},
-        TDamagedJpeg{"header only", [](auto& f) { f.resize(40); }},
-        TDamagedJpeg{"wrong magic", [](auto& f) { f[0] = 0; }},
-        TDamagedJpeg{"empty", [](auto& f) { f.clear(); }},
-        TDamagedJpeg{"huge dimensions", [](auto& f) { SetJpegSize(f, 65000, 65000); }},
-        TDamagedJpeg{"zero width", [](auto& f) { SetJpegSize(f, 0, 32); }}),
+    ::testing::Values(TDamagedJpeg{"truncated", [](auto& f) { f.resize(f.size() / 2); }},
+                      TDamagedJpeg{"header only", [](auto& f) { f.resize(40); }},
+                      TDamagedJpeg{"wrong magic", [](auto& f) { f[0] = 0; }},
+                      TDamagedJpeg{"empty", [](auto& f) { f.clear(); }},
+                      TDamagedJpeg{"huge dimensions",
+                                   [](auto& f) { SetJpegSize(f, 65000, 65000); }},
+                      TDamagedJpeg{"zero width", [](auto& f) { SetJpegSize(f, 0, 32); }}),
     [](const auto& info) {
       std::string name = info.param.What;
       for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';

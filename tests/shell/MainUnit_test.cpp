@@ -1,16 +1,17 @@
 // Tests of the main window run headless in-process on SDL's dummy drivers with a test clock,
 // recorded sound and recorded message boxes, over a copy of the data folder that the build makes.
+#include "shell/MainUnit.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
-#include <optional>
-
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,6 @@
 #include "platform/random.h"
 #include "platform/sdl_input.h"
 #include "render/u_Graphix.h"
-#include "shell/MainUnit.h"
 #include "shell/asset_catalogue.h"
 #include "shell/settings.h"
 #include "shell/shell_state.h"
@@ -47,7 +47,9 @@ class TTestClock final : public TTimeSource {
  public:
   std::int64_t CounterFrequency() const override { return 1000000; }
   std::int64_t CounterNow() const override { return Micros; }
-  std::uint32_t MillisecondsNow() const override { return static_cast<std::uint32_t>(Micros / 1000); }
+  std::uint32_t MillisecondsNow() const override {
+    return static_cast<std::uint32_t>(Micros / 1000);
+  }
   std::int64_t Micros = 1000000;
 };
 
@@ -170,7 +172,8 @@ class ShellMainWindow : public ::testing::Test {
             t.Y * m.HalfH + m.OriginY + t.Layer * m.LayerDY + m.HitDY + m.HitH / 2};
   }
 
-  // A free tile with a free partner that the hit test finds at its own centre (no tile above covers that point).
+  // A free tile with a free partner that the hit test finds at its own centre (no tile above covers
+  // that point).
   int ClickableFreeTile() {
     for (int t = 1; t <= Game.TileCount; ++t) {
       if (Game.Tiles[t].Face <= 0 || !Game.Tiles[t].Free || !HasFreePartner(t)) continue;
@@ -215,8 +218,10 @@ TEST_F(ShellMainWindow, CreationLeavesAKnownPlayerPlayingWithEverythingLoaded) {
   EXPECT_GE(AssetCatalogue.IndexOfNoCase("MahJongg"), BoardsEnd);
   EXPECT_LT(AssetCatalogue.IndexOfNoCase("MahJongg"), TileSetsEnd);
   for (const std::int32_t end : {MusicCount, BoardsEnd, TileSetsEnd, LayoutsEnd}) {
-    const std::int32_t begin = end == MusicCount ? 0 : end == BoardsEnd ? MusicCount
-                               : end == TileSetsEnd ? BoardsEnd : TileSetsEnd;
+    const std::int32_t begin = end == MusicCount    ? 0
+                               : end == BoardsEnd   ? MusicCount
+                               : end == TileSetsEnd ? BoardsEnd
+                                                    : TileSetsEnd;
     TStringList section;
     section.Lines.assign(AssetCatalogue.Lines.begin() + begin, AssetCatalogue.Lines.begin() + end);
     TStringList sorted = section;
@@ -234,7 +239,8 @@ TEST_F(ShellMainWindow, ClockAdvancesByEachFrameRoundedHalfToEven) {
     double Ms;
     std::uint32_t Added;
   };
-  for (const TCase c : {TCase{0.4, 0}, TCase{0.5, 0}, TCase{1.5, 2}, TCase{2.5, 2}, TCase{16.7, 17}}) {
+  for (const TCase c :
+       {TCase{0.4, 0}, TCase{0.5, 0}, TCase{1.5, 2}, TCase{2.5, 2}, TCase{16.7, 17}}) {
     const std::uint32_t before = Game.GameClock;
     Frame(c.Ms);
     EXPECT_EQ(Game.GameClock - before, c.Added) << c.Ms << " ms";
@@ -351,7 +357,8 @@ TEST_F(ShellMainWindow, EscapeOpensTheMenuOverThePausedGameAndClosesIt) {
   const TRect fitted = FWindow->SceneRect();
   ASSERT_EQ(fitted.Width(), 800);
   const int x = panel.Left + panel.Width() / 2, y = panel.Top + panel.Height() / 2;
-  EXPECT_NE(shown.Pixel(fitted.Left + x, fitted.Top + y) & 0xFFFFFF, SceneBitmap.Pixel(x, y) & 0xFFFFFF);
+  EXPECT_NE(shown.Pixel(fitted.Left + x, fitted.Top + y) & 0xFFFFFF,
+            SceneBitmap.Pixel(x, y) & 0xFFFFFF);
   // A press on the panel belongs to its controls, not to the scene.
   Send(MouseDownEvent(x, y));
   EXPECT_FALSE(ButtonPressed);
@@ -389,7 +396,8 @@ TEST_F(ShellMainWindow, OptionsConfirmedOverAPausedGameRedrawTheSceneBehindTheMe
   ASSERT_EQ(Game.BoardName, "Teak");
   EXPECT_EQ(Game.ScreenMode, ModePaused);
   EXPECT_NE(SceneBitmap.Pixel(panelEdge.X, panelEdge.Y), purple);
-  EXPECT_EQ(SceneBitmap.Pixel(panelEdge.X, panelEdge.Y), BoardImage->Pixel(panelEdge.X, panelEdge.Y));
+  EXPECT_EQ(SceneBitmap.Pixel(panelEdge.X, panelEdge.Y),
+            BoardImage->Pixel(panelEdge.X, panelEdge.Y));
 }
 
 TEST_F(ShellMainWindow, MenuOpenedOverAPauseKeepsThePause) {
@@ -497,15 +505,21 @@ TEST_F(ShellMainWindow, NameFieldTakesTextAsTypedOnAnyLayout) {
     bool Refused;
   };
   const TCase cases[] = {
-      {"us", "a", "a", false},          {"us", "A", "A", false},
-      {"us", "7", "7", false},          {"us", " ", " ", false},
-      {"us", ";'[", ";'[", false},      {"us", ". ! '", ". ! '", false},
-      {"us", "P", "P", false},          {"us", "\xC3\xA9", "\xE9", false},            // é
-      {"us", "\xC3\xB1", "\xF1", false}, {"us", "\xC3\x85", "\xC5", false},        // ñ Å
-      {"us", "\xE2\x82\xAC", "\x80", false},                                     // €
-      {"pl", "\xC5\x81", "", true},    {"pl", "Z\xC5\x82y", "Zy", true},            // Ł, Zły
-      {"pl", "\xC3\xB3", "\xF3", false},                                           // ó
-      {"pl", "\xF0\x9F\x99\x82", "", true},                                       // an emoji
+      {"us", "a", "a", false},
+      {"us", "A", "A", false},
+      {"us", "7", "7", false},
+      {"us", " ", " ", false},
+      {"us", ";'[", ";'[", false},
+      {"us", ". ! '", ". ! '", false},
+      {"us", "P", "P", false},
+      {"us", "\xC3\xA9", "\xE9", false},  // é
+      {"us", "\xC3\xB1", "\xF1", false},
+      {"us", "\xC3\x85", "\xC5", false},      // ñ Å
+      {"us", "\xE2\x82\xAC", "\x80", false},  // €
+      {"pl", "\xC5\x81", "", true},
+      {"pl", "Z\xC5\x82y", "Zy", true},      // Ł, Zły
+      {"pl", "\xC3\xB3", "\xF3", false},     // ó
+      {"pl", "\xF0\x9F\x99\x82", "", true},  // an emoji
   };
   Key(vkEscape);
   const auto errorSounds = [&] {
@@ -644,7 +658,8 @@ TEST_F(ShellMainWindow, CloseRequestStoresTheNewGamePagesUnstoredFavourites) {
 
 // The handlers only raise a flag; the window's next turn makes it the close request.
 TEST_F(ShellMainWindow, TerminationSignalsBecomeTheCloseRequestAtTheLoopsNextTurn) {
-  struct sigaction savedTerm {}, savedInt {};
+  struct sigaction savedTerm {
+  }, savedInt{};
   sigaction(SIGTERM, nullptr, &savedTerm);
   sigaction(SIGINT, nullptr, &savedInt);
   CatchTerminationSignals();

@@ -1,12 +1,12 @@
 // Tests of the game's command line: each option, the data folder in both spellings, and the
 // errors that name the option.
+#include "shell/command_line.h"
+
 #include <gtest/gtest.h>
 
 #include <regex>
 #include <string>
 #include <vector>
-
-#include "shell/command_line.h"
 
 namespace {
 
@@ -30,14 +30,19 @@ TEST(CommandLineTest, TakesEachOption) {
       {{"--windowed"}, false, false, {}, false},
       {{"--fullscreen"}, false, false, {}, true},
       {{"--fullscreen", "--windowed"}, false, false, {}, false},  // the last one wins
-      {{"--windowed", "--data", "--help"}, false, false, "--help", false},  // a folder may look like an option
+      {{"--windowed", "--data", "--help"},
+       false,
+       false,
+       "--help",
+       false},  // a folder may look like an option
   };
   for (const TParseCase& c : cases) {
     const TCommandLine line = Parse(c.Arguments);
     const std::string shown = testing::PrintToString(c.Arguments);
     EXPECT_EQ(line.Help, c.Help) << shown;
     EXPECT_EQ(line.Version, c.Version) << shown;
-    EXPECT_EQ(line.DataFolder ? std::optional(line.DataFolder->string()) : std::nullopt, c.Data) << shown;
+    EXPECT_EQ(line.DataFolder ? std::optional(line.DataFolder->string()) : std::nullopt, c.Data)
+        << shown;
     EXPECT_EQ(line.FullScreen, c.FullScreen) << shown;
   }
 }
@@ -65,7 +70,8 @@ TEST(CommandLineTest, UsageListsEveryOptionAndVersionNamesTheProgram) {
   for (const char* option : {"--data DIR", "--windowed", "--fullscreen", "--help", "--version"}) {
     EXPECT_NE(UsageText().find(option), std::string::npos) << option;
   }
-  EXPECT_TRUE(std::regex_match(VersionText(), std::regex("tessaline [0-9]+\\.[0-9]+\\.[0-9]+\n"))) << VersionText();
+  EXPECT_TRUE(std::regex_match(VersionText(), std::regex("tessaline [0-9]+\\.[0-9]+\\.[0-9]+\n")))
+      << VersionText();
 }
 
 }  // namespace

@@ -37,96 +37,138 @@ TEST_F(FrameSchedule, EachScreenModeAsksForItsFrames) {
     std::uint32_t Due;
   } cases[] = {
       {"play: the clock's next second", [] {}, 700},
-      {"play, timed: the next whole second left", [] {
+      {"play, timed: the next whole second left",
+       [] {
          Game.BonusNormal = 50;
          Game.Deadline = kNow + 60250;
-       }, 251},
-      {"play, timed, run out: at once", [] {
+       },
+       251},
+      {"play, timed, run out: at once",
+       [] {
          Game.BonusNormal = 50;
          Game.Deadline = kNow;
-       }, kFrameEveryRefresh},
-      {"play: the hint pulses", [] { Game.Hint = {5, 9}; }, kFrameEveryRefresh},
-      {"play: a steady hint without animations", [] {
+       },
+       kFrameEveryRefresh},
+      {"play: the hint pulses",
+       [] {
+         Game.Hint = {5, 9};
+       },
+       kFrameEveryRefresh},
+      {"play: a steady hint without animations",
+       [] {
          Game.Hint = {5, 9};
          Game.NoAnimations = true;
-       }, 700},
-      {"play: a removed pair fades", [] {
+       },
+       700},
+      {"play: a removed pair fades",
+       [] {
          Game.MoveCount = 1;
          Game.SettleAt = kNow - 100;
-       }, kFrameEveryRefresh},
+       },
+       kFrameEveryRefresh},
       {"play: changed tiles to draw", [] { Game.ChangedCount = 2; }, kFrameEveryRefresh},
-      {"play: the hover fades in", [] {
+      {"play: the hover fades in",
+       [] {
          Game.HoverTile = Drawing.SeenHover = 3;
          Game.HoverChangedAt = kNow - 100;
-       }, kFrameEveryRefresh},
-      {"play: the hover has faded in", [] {
+       },
+       kFrameEveryRefresh},
+      {"play: the hover has faded in",
+       [] {
          Game.HoverTile = Drawing.SeenHover = 3;
          Game.HoverChangedAt = kNow - 400;
-       }, 700},
+       },
+       700},
       {"play: the frame-rate overlay", [] { InfoKeyHeld = true; }, kFrameEveryRefresh},
-      {"play: the score counts down", [] {
+      {"play: the score counts down",
+       [] {
          Game.Score = 500;
          Game.DisplayedScore = 600;
          Game.ScoreTickAt = kNow - 4;
-       }, 6},
-      {"play: the automatic hint's first tile", [] {
+       },
+       6},
+      {"play: the automatic hint's first tile",
+       [] {
          Game.AutoHint = true;
          Game.LastActionAt = kNow - 14800;
-       }, 201},
-      {"play: the automatic hint's partner", [] {
+       },
+       201},
+      {"play: the automatic hint's partner",
+       [] {
          Game.AutoHint = true;
          Game.NoAnimations = true;
          Game.Hint = {5, 0};
          Game.LastActionAt = kNow - 24900;
-       }, 101},
-      {"play: the stuck warning", [] {
+       },
+       101},
+      {"play: the stuck warning",
+       [] {
          Game.StuckWarning = true;
          Game.Selection = {7, 0};
          Game.LastActionAt = kNow - 11900;
-       }, 101},
-      {"play: a stuck warning already given", [] {
+       },
+       101},
+      {"play: a stuck warning already given",
+       [] {
          Game.StuckWarning = true;
          Game.Selection = {7, 0};
          Game.NoPartner = true;
          Game.LastActionAt = kNow - 11900;
-       }, 700},
-      {"play: the no-move check after the fade", [] {
+       },
+       700},
+      {"play: the no-move check after the fade",
+       [] {
          Game.MovesAvailable = 0;
          Game.SettleAt = kNow - 200;
          Game.MoveCount = 0;
-       }, 56},
-      {"play: the clock stands after 65535 s", [] {
+       },
+       56},
+      {"play: the clock stands after 65535 s",
+       [] {
          Game.GameClock = 70000000;
          Game.GameStartedAt = Game.GameClock - 65535000;
-       }, kNoFrameDue},
+       },
+       kNoFrameDue},
       {"paused: the line pulses", [] { Game.ScreenMode = ModePaused; }, kFrameEveryRefresh},
-      {"paused without animations: still", [] {
+      {"paused without animations: still",
+       [] {
          Game.ScreenMode = ModePaused;
          Game.NoAnimations = true;
-       }, kNoFrameDue},
-      {"menu open: still", [] {
+       },
+       kNoFrameDue},
+      {"menu open: still",
+       [] {
          Game.ScreenMode = ModePaused;
          MenuOpen = true;
-       }, kNoFrameDue},
-      {"menu open, name typed: the caret", [] {
+       },
+       kNoFrameDue},
+      {"menu open, name typed: the caret",
+       [] {
          Game.ScreenMode = ModePaused;
          MenuOpen = MenuState.NameEntryEnabled = MenuState.NameEditing = true;
-       }, 200},
+       },
+       200},
       {"intro", [] { Game.ScreenMode = ModeNewBoard; }, kFrameEveryRefresh},
       {"reshuffle", [] { Game.ScreenMode = ModeReshuffling; }, kFrameEveryRefresh},
-      {"game over: the end prompt", [] {
+      {"game over: the end prompt",
+       [] {
          Game.ScreenMode = ModeGameOver;
          Game.GameEndedAt = kNow - 3000;
-       }, 2001},
-      {"game over, prompt shown: still", [] {
+       },
+       2001},
+      {"game over, prompt shown: still",
+       [] {
          Game.ScreenMode = ModeGameOver;
          Game.GameEndedAt = kEndPromptShown;
-       }, kNoFrameDue},
-      {"game over with a record: the line pulses", [] {
+       },
+       kNoFrameDue},
+      {"game over with a record: the line pulses",
+       [] {
          Game.ScreenMode = ModeGameOver;
          Game.GameEndedAt = kEndPromptShown;
          Game.NewRecord = true;
-       }, kFrameEveryRefresh},
+       },
+       kFrameEveryRefresh},
   };
   for (const auto& c : cases) {
     SetUp();

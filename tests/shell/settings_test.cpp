@@ -1,5 +1,7 @@
 // Tests of the settings files: FIRSTINT.CFG, GAME.CFG and FavList.lst written and read back,
 // their defaults, and damaged or hostile lines reported with their file and line.
+#include "shell/settings.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,11 +13,10 @@
 
 #include "datafiles/u_Encrypt.h"
 #include "game/game.h"
+#include "menus/menu_state.h"
 #include "platform/data_folder.h"
 #include "render/assets.h"
 #include "render/board_drawing.h"
-#include "shell/settings.h"
-#include "menus/menu_state.h"
 #include "sound/effects_music.h"
 #include "tests/support/program_state.h"
 #include "tests/support/test_folder.h"
@@ -37,17 +38,16 @@ struct TSettingsView {
 
 void PrintTo(const TSettingsView& v, std::ostream* out) {
   *out << "{" << v.TileSet << ", " << v.Layout << ", " << v.Board << ", " << v.Music << ", '"
-       << v.Player << "', free " << v.FreeTiles << ", playable " << v.PlayableTiles
-       << ", variant " << v.Variant << ", cursor " << v.Cursor << ", volume " << v.Volume
-       << ", fewer " << v.Fewer << ", none " << v.NoAnim << ", style " << v.Style << ", hover "
-       << v.Hover << "}";
+       << v.Player << "', free " << v.FreeTiles << ", playable " << v.PlayableTiles << ", variant "
+       << v.Variant << ", cursor " << v.Cursor << ", volume " << v.Volume << ", fewer " << v.Fewer
+       << ", none " << v.NoAnim << ", style " << v.Style << ", hover " << v.Hover << "}";
 }
 
 TSettingsView Capture() {
-  return {Game.TileSetName,  Game.LayoutName,    Game.BoardName,     Game.MusicName,
-          Game.PlayerName,   Game.ShowFreeTiles, Game.ShowPlayableTiles, Game.VariantCode,
-          CursorKind,        MusicVolume,        Game.FewerAnimations, Game.NoAnimations,
-          Game.TileStyle,    HoverHighlight};
+  return {Game.TileSetName, Game.LayoutName,    Game.BoardName,         Game.MusicName,
+          Game.PlayerName,  Game.ShowFreeTiles, Game.ShowPlayableTiles, Game.VariantCode,
+          CursorKind,       MusicVolume,        Game.FewerAnimations,   Game.NoAnimations,
+          Game.TileStyle,   HoverHighlight};
 }
 
 void Apply(const TSettingsView& v) {
@@ -63,13 +63,13 @@ void Apply(const TSettingsView& v) {
 }
 
 // The defaults on a system that allows the alpha cursor, with the sound start-up's volume.
-const TSettingsView kDefaults{"MahJongg", "Traditional", "Purple", "Autumn", "", false, true,
-                              0,          2,             204,      false,    false, 0, true};
+const TSettingsView kDefaults{"MahJongg", "Traditional", "Purple", "Autumn", "", false, true, 0,
+                              2,          204,           false,    false,    0,  true};
 
 // A GAME.CFG whose every setting differs from its default.
-const TLines kSampleLines{"Classic", "Dragon", "Green", "Winter", "Anna", "-1", "Platzhalter",
-                          "0",       "13",     "0",     "100",    "-1",   "0",  "2",
-                          "0"};
+const TLines kSampleLines{"Classic", "Dragon",      "Green", "Winter", "Anna",
+                          "-1",      "Platzhalter", "0",     "13",     "0",
+                          "100",     "-1",          "0",     "2",      "0"};
 const TSettingsView kSample{"Classic", "Dragon", "Green", "Winter", "Anna", true, false,
                             13,        0,        100,     true,     false,  2,    false};
 
@@ -171,19 +171,19 @@ TEST_F(SettingsTest, EachBadGameCfgLineIsReportedAndTheRestIsKept) {
       {"no such cursor", 10, "3", "line 10:", [](auto& v) { v.Cursor = 2; }},
       {"no such tile style", 14, "3", "line 14:", [](auto& v) { v.Style = 0; }},
       {"flag neither number nor word", 6, "yes", "line 6:", [](auto& v) { v.FreeTiles = false; }},
-      {"overlong layout", 2, std::string(300, 'L'), "line 2:",
-       [](auto& v) { v.Layout = std::string(255, 'L'); }},
-      {"overlong player", 5, std::string(256, 'P'), "line 5:",
-       [](auto& v) { v.Player = std::string(255, 'P'); }},
-      {"layout leaving the folder", 2, "..\\x", "line 2:",
-       [](auto& v) { v.Layout = "Traditional"; }},
-      {"tile set climbing up", 1, "a\\..\\..\\b", "line 1:",
-       [](auto& v) { v.TileSet = "MahJongg"; }},
+      {"overlong layout", 2, std::string(300, 'L'),
+       "line 2:", [](auto& v) { v.Layout = std::string(255, 'L'); }},
+      {"overlong player", 5, std::string(256, 'P'),
+       "line 5:", [](auto& v) { v.Player = std::string(255, 'P'); }},
+      {"layout leaving the folder", 2, "..\\x",
+       "line 2:", [](auto& v) { v.Layout = "Traditional"; }},
+      {"tile set climbing up", 1, "a\\..\\..\\b",
+       "line 1:", [](auto& v) { v.TileSet = "MahJongg"; }},
       {"board with a drive", 3, "C:\\Boards\\x", "line 3:", [](auto& v) { v.Board = "Purple"; }},
       {"absolute music", 4, "\\etc\\passwd", "line 4:", [](auto& v) { v.Music = "Autumn"; }},
       {"last line missing", 15, std::nullopt, "line 15:", [](auto& v) { v.Hover = true; }},
-      {"lines missing at the end", 12, std::nullopt, "lines 12 to 15:",
-       [](auto& v) { v.Fewer = false, v.Style = 0, v.Hover = true; }},
+      {"lines missing at the end", 12, std::nullopt,
+       "lines 12 to 15:", [](auto& v) { v.Fewer = false, v.Style = 0, v.Hover = true; }},
       {"empty file", 1, std::nullopt, "lines 1 to 15:", [](auto& v) { v = kDefaults; }},
   };
   for (const Case& c : cases) {
@@ -217,8 +217,8 @@ TEST_F(SettingsTest, PlaceholderLineAndExtraLinesAreNeverRead) {
 
 TEST_F(SettingsTest, TruthValuesReadAsNumbersOrWords) {
   const std::vector<std::pair<std::string, bool>> cases{
-      {"-1", true},  {"0", false},     {"True", true}, {"false", false},
-      {"7", true},   {"TRUE", true},   {"FaLsE", false}, {"1", true},
+      {"-1", true}, {"0", false},   {"True", true},   {"false", false},
+      {"7", true},  {"TRUE", true}, {"FaLsE", false}, {"1", true},
   };
   for (const auto& [text, expected] : cases) {
     SCOPED_TRACE(text);
@@ -271,8 +271,8 @@ TEST_F(SettingsTest, AlphaCursorOnlyOnNewerSystemsWithDeepColour) {
     int Expected;
   };
   const std::vector<Case> cases{
-      {5, 32, "2", 1},  {6, 16, "2", 2}, {6, 8, "2", 1},  {-1, 32, "2", 1},
-      {5, 32, "0", 0},  {6, 32, "0", 0}, {5, 32, "1", 1}, {6, 16, std::nullopt, 2},
+      {5, 32, "2", 1},         {6, 16, "2", 2},           {6, 8, "2", 1},  {-1, 32, "2", 1},
+      {5, 32, "0", 0},         {6, 32, "0", 0},           {5, 32, "1", 1}, {6, 16, std::nullopt, 2},
       {6, 8, std::nullopt, 1}, {-1, 32, std::nullopt, 1},
   };
   for (const Case& c : cases) {
@@ -369,10 +369,8 @@ TEST_F(SettingsTest, BadFirstSettingsLeaveTheLanguageToTheLocale) {
     std::string Fragment;
   };
   const std::vector<Case> cases{
-      {{"German", "0"}, false, 0, false, "line 1:"},
-      {{"300", "0"}, false, 0, false, "line 1:"},
-      {{"1", "maybe"}, true, 1, true, "line 2:"},
-      {{"1"}, true, 1, true, "line 2:"},
+      {{"German", "0"}, false, 0, false, "line 1:"}, {{"300", "0"}, false, 0, false, "line 1:"},
+      {{"1", "maybe"}, true, 1, true, "line 2:"},    {{"1"}, true, 1, true, "line 2:"},
       {{}, false, 0, true, "lines 1 to 2:"},
   };
   for (const Case& c : cases) {

@@ -1,6 +1,8 @@
 // Tests of the folders of a start: a data folder given on the command line keeps the player's
 // files when it can be written, a second game of the same player is refused with its message,
 // and a missing data folder is named.
+#include "shell/start_folders.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,7 +11,6 @@
 #include "platform/data_folder.h"
 #include "platform/errors.h"
 #include "platform/message_box.h"
-#include "shell/start_folders.h"
 #include "tests/support/test_folder.h"
 
 namespace fs = std::filesystem;
@@ -61,7 +62,8 @@ TEST_F(StartFoldersTest, AMissingDataFolderIsNamed) {
     EnterFolders(folder / "typo");
     FAIL() << "no error";
   } catch (const EFileOpenError& error) {
-    EXPECT_NE(std::string(error.what()).find((folder / "typo").string() + " (given by --data)"), std::string::npos)
+    EXPECT_NE(std::string(error.what()).find((folder / "typo").string() + " (given by --data)"),
+              std::string::npos)
         << error.what();
   }
 }

@@ -1,4 +1,6 @@
 // Tests of the installation check against the installation list.
+#include "shell/u_CheckSystem2D.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,7 +10,6 @@
 #include "datafiles/u_Encrypt.h"
 #include "platform/data_folder.h"
 #include "platform/string_list.h"
-#include "shell/u_CheckSystem2D.h"
 #include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -52,23 +53,27 @@ TEST_P(ShellFileList, ChecksCountAndEveryListedFile) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ShellFileList,
     ::testing::Values(
-        TFileListCase{"all four listed and present", {"4", "Sounds\\a.Q7V", "sounds\\B.q7v",
-                                                      "TileSets\\c.crd", "d.txt"}, ""},
-        TFileListCase{"count 3 with 4 files", {"3", "Sounds\\a.Q7V", "Sounds\\b.Q7V",
-                                               "TileSets\\c.crd", "d.txt"},
+        TFileListCase{"all four listed and present",
+                      {"4", "Sounds\\a.Q7V", "sounds\\B.q7v", "TileSets\\c.crd", "d.txt"},
+                      ""},
+        TFileListCase{"count 3 with 4 files",
+                      {"3", "Sounds\\a.Q7V", "Sounds\\b.Q7V", "TileSets\\c.crd", "d.txt"},
                       "FILELIST.TXT, line 1: the count '3' is not the 4 files listed"},
-        TFileListCase{"count 5 with 4 files", {"5", "Sounds\\a.Q7V", "Sounds\\b.Q7V",
-                                               "TileSets\\c.crd", "d.txt"},
+        TFileListCase{"count 5 with 4 files",
+                      {"5", "Sounds\\a.Q7V", "Sounds\\b.Q7V", "TileSets\\c.crd", "d.txt"},
                       "FILELIST.TXT, line 1: the count '5' is not the 4 files listed"},
-        TFileListCase{"count not a number", {"four", "Sounds\\a.Q7V"},
+        TFileListCase{"count not a number",
+                      {"four", "Sounds\\a.Q7V"},
                       "FILELIST.TXT, line 1: the count 'four' is not the 1 files listed"},
         TFileListCase{"count line alone", {"0"}, ""},
         TFileListCase{"empty list", {}, "FILELIST.TXT: the file is empty"},
-        TFileListCase{"a missing file", {"2", "Sounds\\a.Q7V", "Sounds\\gone.Q7V"},
+        TFileListCase{"a missing file",
+                      {"2", "Sounds\\a.Q7V", "Sounds\\gone.Q7V"},
                       "FILELIST.TXT, line 3: 'Sounds\\gone.Q7V' is missing"},
-        TFileListCase{"a folder is no file", {"1", "Sounds"},
-                      "FILELIST.TXT, line 2: 'Sounds' is missing"},
-        TFileListCase{"a name leaving the folder", {"1", "..\\d.txt"},
+        TFileListCase{
+            "a folder is no file", {"1", "Sounds"}, "FILELIST.TXT, line 2: 'Sounds' is missing"},
+        TFileListCase{"a name leaving the folder",
+                      {"1", "..\\d.txt"},
                       "FILELIST.TXT, line 2: '..\\d.txt' is missing"}));
 
 TEST(ShellFileListMissing, FailsWithoutTheList) {

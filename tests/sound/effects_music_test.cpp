@@ -1,5 +1,7 @@
 // Tests of the sound: effect sets with the fallback to "Default", effects off and no device, the
 // music read from its buffer, pause and resume, and the release, on the recording backend.
+#include "sound/effects_music.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,7 +15,6 @@
 #include "platform/audio_recorder.h"
 #include "platform/errors.h"
 #include "platform/random.h"
-#include "sound/effects_music.h"
 #include "tests/support/sound_fixture.h"
 
 namespace {
@@ -40,7 +41,9 @@ TEST_P(SoundEffectSetChoice, EachSlotFromItsSetOrTheDefault) {
   StartWithEffects("Jade", "Lagoon");
   for (int slot = 1; slot <= kEffectSlots; ++slot) {
     const std::string& suffix = kSuffixes[static_cast<std::size_t>(slot - 1)];
-    const std::string set = c.FromTileSet.count(suffix) ? "Jade" : c.FromBoard.count(suffix) ? "Lagoon" : "Default";
+    const std::string set = c.FromTileSet.count(suffix) ? "Jade"
+                            : c.FromBoard.count(suffix) ? "Lagoon"
+                                                        : "Default";
     SCOPED_TRACE(suffix);
     EXPECT_EQ(SlotBytes(slot), Wav(set + suffix));
     EXPECT_EQ(EffectIsDefault[static_cast<std::size_t>(slot)], set == "Default");
@@ -50,20 +53,23 @@ TEST_P(SoundEffectSetChoice, EachSlotFromItsSetOrTheDefault) {
 
 INSTANTIATE_TEST_SUITE_P(
     SoundSets, SoundEffectSetChoice,
-    ::testing::Values(SetCase{"TileSetOwnsItsThree", {"Clack", "Move", "TBack"}, {}, {"Clack", "Move", "TBack"}, {}},
-                      // Each set supplies only its own slots, whatever files it has.
-                      SetCase{"FilesOfTheOtherKindIgnored",
-                              {"Clack", "Hint", "Clock"},
-                              {"Move", "Button", "Error"},
-                              {"Clack"},
-                              {"Button", "Error"}},
-                      SetCase{"BoardOwnsEverythingElse",
-                              {},
-                              {"Button", "Reshuffl", "Clock", "Lost", "Solved", "NewHi", "Speed", "SSpeed", "Hint", "Error"},
-                              {},
-                              {"Button", "Reshuffl", "Clock", "Lost", "Solved", "NewHi", "Speed", "SSpeed", "Hint",
-                               "Error"}},
-                      SetCase{"NothingOwn", {}, {}, {}, {}}),
+    ::testing::Values(
+        SetCase{
+            "TileSetOwnsItsThree", {"Clack", "Move", "TBack"}, {}, {"Clack", "Move", "TBack"}, {}},
+        // Each set supplies only its own slots, whatever files it has.
+        SetCase{"FilesOfTheOtherKindIgnored",
+                {"Clack", "Hint", "Clock"},
+                {"Move", "Button", "Error"},
+                {"Clack"},
+                {"Button", "Error"}},
+        SetCase{"BoardOwnsEverythingElse",
+                {},
+                {"Button", "Reshuffl", "Clock", "Lost", "Solved", "NewHi", "Speed", "SSpeed",
+                 "Hint", "Error"},
+                {},
+                {"Button", "Reshuffl", "Clock", "Lost", "Solved", "NewHi", "Speed", "SSpeed",
+                 "Hint", "Error"}},
+        SetCase{"NothingOwn", {}, {}, {}, {}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // ---------------------------------------------------------------------------------------------
@@ -72,14 +78,16 @@ INSTANTIATE_TEST_SUITE_P(
 class SoundTakes : public SoundTest {
  protected:
   static void WriteTake(const std::string& set, const std::string& suffix, int take) {
-    WriteFile(EffectFileName(set, EffectSlot(suffix), take), Wav(set + suffix + std::to_string(take)));
+    WriteFile(EffectFileName(set, EffectSlot(suffix), take),
+              Wav(set + suffix + std::to_string(take)));
   }
   // The bytes of every sample the slot played in `plays` plays, each once.
   std::set<std::vector<std::uint8_t>> HeardAfter(int slot, int plays) {
     std::set<std::vector<std::uint8_t>> heard;
     for (int i = 0; i < plays; ++i) {
       PlayEffect(slot);
-      for (TAudioHandle sample : Rec->SoundingSamples()) heard.insert(Rec->Samples.at(sample).Bytes);
+      for (TAudioHandle sample : Rec->SoundingSamples())
+        heard.insert(Rec->Samples.at(sample).Bytes);
       StopEffect(slot);
     }
     return heard;
@@ -93,8 +101,8 @@ TEST_F(SoundTakes, EveryTakeIsHeardAndTheDrawComesFromTheProgramsGenerator) {
   ASSERT_EQ(EffectTakes[2].size(), 2u);
   SetRandomSeed(12345);
   const std::set<std::vector<std::uint8_t>> heard = HeardAfter(2, 40);
-  EXPECT_EQ(heard,
-            (std::set<std::vector<std::uint8_t>>{Wav("DefaultClack"), Wav("DefaultClack2"), Wav("DefaultClack3")}));
+  EXPECT_EQ(heard, (std::set<std::vector<std::uint8_t>>{Wav("DefaultClack"), Wav("DefaultClack2"),
+                                                        Wav("DefaultClack3")}));
   // A slot without takes draws nothing, so it leaves the deals' numbers alone.
   const std::uint32_t before = RandomSeed();
   PlayEffect(1);
@@ -108,8 +116,10 @@ TEST_F(SoundTakes, TakesFollowTheSetWhoseFileTheSlotHolds) {
   WriteTake("Jade", "Move", 2);
   WriteTake("Jade", "Move", 4);  // after a gap: not a take
   StartWithEffects("Jade");
-  EXPECT_EQ(HeardAfter(2, 30), (std::set<std::vector<std::uint8_t>>{Wav("DefaultClack"), Wav("DefaultClack2")}));
-  EXPECT_EQ(HeardAfter(3, 30), (std::set<std::vector<std::uint8_t>>{Wav("JadeMove"), Wav("JadeMove2")}));
+  EXPECT_EQ(HeardAfter(2, 30),
+            (std::set<std::vector<std::uint8_t>>{Wav("DefaultClack"), Wav("DefaultClack2")}));
+  EXPECT_EQ(HeardAfter(3, 30),
+            (std::set<std::vector<std::uint8_t>>{Wav("JadeMove"), Wav("JadeMove2")}));
   // A tile set without takes of its own drops the ones before.
   LoadEffectSet("Plain", "Plain");
   EXPECT_TRUE(EffectTakes[3].empty());
@@ -121,7 +131,9 @@ TEST_F(SoundTakes, TakesFollowTheSetWhoseFileTheSlotHolds) {
 TEST_F(SoundTest, SoundEffectSetOnlyTheClockLoops) {
   StartWithEffects();
   for (int slot = 1; slot <= kEffectSlots; ++slot) {
-    EXPECT_EQ(Rec->Samples.at(EffectSamples[static_cast<std::size_t>(slot)]).Loop, slot == kClockSlot) << slot;
+    EXPECT_EQ(Rec->Samples.at(EffectSamples[static_cast<std::size_t>(slot)]).Loop,
+              slot == kClockSlot)
+        << slot;
   }
 }
 
@@ -229,12 +241,13 @@ TEST_P(SoundSilence, NothingPlays) {
   EXPECT_EQ(MusicOn, SoundAvailable);
 }
 
-INSTANTIATE_TEST_SUITE_P(SoundCases, SoundSilence,
-                         ::testing::Values(SilenceCase{"NoDevice", false, TAudioOpen::Started, false},
-                                           SilenceCase{"InitFails", true, TAudioOpen::Failed, false},
-                                           SilenceCase{"LibraryOutdated", true, TAudioOpen::Outdated, false},
-                                           SilenceCase{"EffectsSwitchedOff", true, TAudioOpen::Started, true}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(
+    SoundCases, SoundSilence,
+    ::testing::Values(SilenceCase{"NoDevice", false, TAudioOpen::Started, false},
+                      SilenceCase{"InitFails", true, TAudioOpen::Failed, false},
+                      SilenceCase{"LibraryOutdated", true, TAudioOpen::Outdated, false},
+                      SilenceCase{"EffectsSwitchedOff", true, TAudioOpen::Started, true}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(SoundTest, SoundStartSettings) {
   StartSound();
@@ -250,7 +263,8 @@ TEST_F(SoundTest, SoundEffectEveryPlayIsANewInstance) {
   const TAudioChannel first = EffectChannels[2];
   PlayEffect(2);
   EXPECT_NE(EffectChannels[2], first);
-  EXPECT_EQ(Rec->SoundingSamples(), (std::vector<TAudioHandle>{EffectSamples[2], EffectSamples[2]}));
+  EXPECT_EQ(Rec->SoundingSamples(),
+            (std::vector<TAudioHandle>{EffectSamples[2], EffectSamples[2]}));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -352,7 +366,8 @@ TEST_P(SoundResume, MusicRestartsAndTheClockOnlyWhenDue) {
   EXPECT_EQ(Rec->PlayingStream, MusicStream);
   EXPECT_EQ(Rec->MusicVolume, 99);
   const auto sounding = Rec->SoundingSamples();
-  EXPECT_EQ(std::count(sounding.begin(), sounding.end(), EffectSamples[kClockSlot]), c.ClockAfter ? 1 : 0);
+  EXPECT_EQ(std::count(sounding.begin(), sounding.end(), EffectSamples[kClockSlot]),
+            c.ClockAfter ? 1 : 0);
   EXPECT_EQ(EffectPlaying(kClockSlot), c.ClockAfter);
 }
 

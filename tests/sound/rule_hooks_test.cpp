@@ -1,12 +1,13 @@
 // Tests of the effects that the rules ask for through the hooks: the looping time warning, and
 // the effects that follow a restored tile set.
+#include "sound/rule_hooks.h"
+
 #include <gtest/gtest.h>
 
 #include "game/game.h"
 #include "platform/audio_recorder.h"
 #include "platform/errors.h"
 #include "sound/effects_music.h"
-#include "sound/rule_hooks.h"
 #include "tests/support/sound_fixture.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "datafiles/u_Encrypt.h"
-#include "tests/support/picture_fixture.h"
 #include "platform/string_list.h"
 #include "render/assets.h"
+#include "tests/support/picture_fixture.h"
 
 class MenuFolderTest : public PictureFolderTest {
  protected:

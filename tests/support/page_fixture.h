@@ -20,6 +20,7 @@
 #include "game/game.h"
 #include "menus/menu_builder.h"
 #include "menus/menu_panel.h"
+#include "menus/menu_state.h"
 #include "menus/options_page.h"
 #include "menus/page_actions.h"
 #include "menus/texts.h"
@@ -31,7 +32,6 @@
 #include "render/board_drawing.h"
 #include "render/previews.h"
 #include "render/scenes.h"
-#include "menus/menu_state.h"
 #include "sound/effects_music.h"
 #include "sound/u_Q7Sound.h"
 #include "tests/support/program_state.h"
@@ -52,28 +52,79 @@ inline Lines PageSettings(const std::string& caption, const std::string& picture
 }
 
 inline Lines PageButton(int number, int tag, int top) {
-  return {"[BUTTON" + std::to_string(number) + "]", "button", "Button", "10", "0",
-          std::to_string(tag), "400", std::to_string(top), "150", "28", "-1", "-1", "", "0"};
+  return {"[BUTTON" + std::to_string(number) + "]",
+          "button",
+          "Button",
+          "10",
+          "0",
+          std::to_string(tag),
+          "400",
+          std::to_string(top),
+          "150",
+          "28",
+          "-1",
+          "-1",
+          "",
+          "0"};
 }
 
 inline Lines PageBox(int number, int group, int tag, int top) {
-  return {"[CHECKRADIOBOX" + std::to_string(number) + "]", std::to_string(group), "Box", "9",
-          "0", "0", std::to_string(tag), "220", std::to_string(top), "150", "18", "0", "-1", "-1",
-          "", "0"};
+  return {"[CHECKRADIOBOX" + std::to_string(number) + "]",
+          std::to_string(group),
+          "Box",
+          "9",
+          "0",
+          "0",
+          std::to_string(tag),
+          "220",
+          std::to_string(top),
+          "150",
+          "18",
+          "0",
+          "-1",
+          "-1",
+          "",
+          "0"};
 }
 
 inline Lines PageList(int number, int tag, int left) {
-  return {"[LISTBOX" + std::to_string(number) + "]", "0", "9", "0", "18", std::to_string(tag),
-          std::to_string(left), "30", "100", "200", "$00FFFFFF", "-1", "-1", "-1", "", "0"};
+  return {"[LISTBOX" + std::to_string(number) + "]",
+          "0",
+          "9",
+          "0",
+          "18",
+          std::to_string(tag),
+          std::to_string(left),
+          "30",
+          "100",
+          "200",
+          "$00FFFFFF",
+          "-1",
+          "-1",
+          "-1",
+          "",
+          "0"};
 }
 
 inline Lines PageLabel(int number, int top) {
-  return {"[LABEL" + std::to_string(number) + "]", "0", "0", "9", "0", "10", std::to_string(top),
-          "300", "60", "$00FFFFFF", "-1", "-1", "", "0"};
+  return {"[LABEL" + std::to_string(number) + "]",
+          "0",
+          "0",
+          "9",
+          "0",
+          "10",
+          std::to_string(top),
+          "300",
+          "60",
+          "$00FFFFFF",
+          "-1",
+          "-1",
+          "",
+          "0"};
 }
 
-inline const Lines kPageImage = {"[IMAGE1]", "10", "240", "0", "0", "0", "-1", "-1", "x", "x",
-                                 "", "0"};
+inline const Lines kPageImage = {"[IMAGE1]", "10", "240", "0", "0", "0",
+                                 "-1",       "-1", "x",   "x", "",  "0"};
 
 // New game: level, help, mode and rule rows; start 201, deal 2 (closes), add 203, remove 204,
 // back 100, and 105, which leaves by another code.
@@ -102,8 +153,8 @@ inline Lines OptionsScript() {
 
 inline Lines InfoScript() {
   return PageSettings("Information", "Info.Q7G") + PageLabel(1, 30) +
-         Lines{"[RICHEDIT1]", "0", "9", "0", "0", "10", "100", "300", "200", "0", "$00FFFFFF",
-               "x", "x", "-1", "-1"} +
+         Lines{"[RICHEDIT1]", "0", "9",         "0", "0", "10", "100", "300",
+               "200",         "0", "$00FFFFFF", "x", "x", "-1", "-1"} +
          PageButton(1, 1102, 30) + Lines{"[ACTION 1]"};
 }
 

@@ -3,14 +3,13 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <jpeglib.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#include <jpeglib.h>
 
 #include "datafiles/u_Encrypt.h"
 #include "game/game.h"
@@ -31,8 +30,9 @@ inline TBitmap32 PatternBitmap(int width, int height, std::uint8_t alpha = 255) 
   TBitmap32 b(width, height);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
-      b.SetPixel(x, y, Color32(static_cast<std::uint8_t>(x * 17 + y), static_cast<std::uint8_t>(y * 29),
-                               static_cast<std::uint8_t>(x * y + 3), alpha));
+      b.SetPixel(x, y,
+                 Color32(static_cast<std::uint8_t>(x * 17 + y), static_cast<std::uint8_t>(y * 29),
+                         static_cast<std::uint8_t>(x * y + 3), alpha));
     }
   }
   return b;

@@ -34,9 +34,7 @@ inline TRichDocument Manual(const std::string& file) {
 
 class PrintFolderTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Folder = FreshTestFolder("tessaline-printtest");
-  }
+  void SetUp() override { Folder = FreshTestFolder("tessaline-printtest"); }
   void TearDown() override { std::filesystem::remove_all(Folder); }
 
   // The text pdftotext reads from the PDF (UTF-8, blanks and line ends folded to one blank), or

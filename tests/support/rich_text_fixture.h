@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/bitmap32.h"
 #include "controls/rich_text.h"
+#include "platform/bitmap32.h"
 
 #ifndef TESSALINE_SOURCE_DIR
 #error "TESSALINE_SOURCE_DIR must name the source tree"

@@ -21,8 +21,9 @@
 #include "sound/u_Q7Sound.h"
 #include "tests/support/test_folder.h"
 
-const std::vector<std::string> kSuffixes = {"Button", "Clack", "Move",   "Reshuffl", "Clock", "Lost", "Solved",
-                                            "NewHi",  "Speed", "SSpeed", "TBack",    "Hint",  "Error"};
+const std::vector<std::string> kSuffixes = {"Button", "Clack",  "Move",  "Reshuffl", "Clock",
+                                            "Lost",   "Solved", "NewHi", "Speed",    "SSpeed",
+                                            "TBack",  "Hint",   "Error"};
 
 inline void PutLE(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));

@@ -1,4 +1,6 @@
 // The data build that makes the data folder from the sources.
+#include "tools/data_builder.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,7 +14,6 @@
 #include "game/layout_file.h"
 #include "platform/data_folder.h"
 #include "tests/support/data_files.h"
-#include "tools/data_builder.h"
 
 namespace fs = std::filesystem;
 
@@ -25,13 +26,15 @@ constexpr std::string_view kTinyLayout = "min-start-moves 1\nlayer 0\n@=@=@=\n==
 class DataLibraryBuild : public ::testing::Test {
  protected:
   void SetUp() override {
-    Root = TempFolder(std::string("build-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    Root = TempFolder(std::string("build-") +
+                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
     Sources = Root / "data", Datas = Root / "DATAS", Record = Root / "record.txt";
     WriteFile(Sources / "files" / "Langs" / "GAME.txt", "Grüße\nzweite Zeile\r\n");
     WriteFile(Sources / "files" / "Sounds" / "Default_Clack.Q7V", std::string("RIFF\r\n\0\xFF", 8));
     WriteFile(Sources / "files" / ".GAME.txt.swp", "editor state");
     WriteFile(Sources / "layouts" / "Tiny Row.txt", std::string(kTinyLayout));
-    WriteFile(Sources / "filelist.txt", "# required\nLAYOUTS\\Tiny Row.lyb\n\n  Langs\\GAME.txt  \n");
+    WriteFile(Sources / "filelist.txt",
+              "# required\nLAYOUTS\\Tiny Row.lyb\n\n  Langs\\GAME.txt  \n");
   }
   void TearDown() override { fs::remove_all(Root); }
 
@@ -45,13 +48,16 @@ class DataLibraryBuild : public ::testing::Test {
   // Sets every built file's time stamp far back, so that a rewrite shows.
   void AgeOutputs() {
     for (const auto& entry : fs::recursive_directory_iterator(Datas))
-      if (entry.is_regular_file()) fs::last_write_time(entry.path(), fs::file_time_type::clock::now() - std::chrono::hours(240));
+      if (entry.is_regular_file())
+        fs::last_write_time(entry.path(),
+                            fs::file_time_type::clock::now() - std::chrono::hours(240));
   }
 
   std::vector<fs::path> RecentOutputs() {
     std::vector<fs::path> recent;
     for (const auto& entry : fs::recursive_directory_iterator(Datas))
-      if (entry.is_regular_file() && entry.last_write_time() > fs::file_time_type::clock::now() - std::chrono::hours(1))
+      if (entry.is_regular_file() &&
+          entry.last_write_time() > fs::file_time_type::clock::now() - std::chrono::hours(1))
         recent.push_back(fs::relative(entry.path(), Datas));
     return recent;
   }
@@ -61,11 +67,15 @@ class DataLibraryBuild : public ::testing::Test {
 
 TEST_F(DataLibraryBuild, StoresEachKindScrambledUnderItsOwnName) {
   Build();
-  EXPECT_EQ(Plain("Langs\\GAME.txt"), "Gr\xFC\xDF" "e\r\nzweite Zeile\r\n");
+  EXPECT_EQ(Plain("Langs\\GAME.txt"),
+            "Gr\xFC\xDF"
+            "e\r\nzweite Zeile\r\n");
   EXPECT_EQ(Plain("Sounds\\Default_Clack.Q7V"), std::string("RIFF\r\n\0\xFF", 8));
-  EXPECT_NE(ReadFile(Datas / "Sounds" / "Default_Clack.Q7V"), std::string("RIFF\r\n\0\xFF", 8)) << "stored plain";
+  EXPECT_NE(ReadFile(Datas / "Sounds" / "Default_Clack.Q7V"), std::string("RIFF\r\n\0\xFF", 8))
+      << "stored plain";
   const std::string lyb = Plain("LAYOUTS\\Tiny Row.lyb");
-  const TLayoutFile layout = ParseLayoutFile(TMemoryStream(std::vector<std::uint8_t>(lyb.begin(), lyb.end())), "Tiny Row");
+  const TLayoutFile layout =
+      ParseLayoutFile(TMemoryStream(std::vector<std::uint8_t>(lyb.begin(), lyb.end())), "Tiny Row");
   EXPECT_EQ(layout.Positions.size(), 3u);
   EXPECT_EQ(layout.MinStartMoves, 1);
   EXPECT_FALSE(fs::exists(Datas / ".GAME.txt.swp"));
@@ -76,8 +86,10 @@ TEST_F(DataLibraryBuild, FileListGivesItsCountFirstAndEveryListedFileExists) {
   Build();
   TStringList list;
   LoadScrambledList("FILELIST.TXT", DataFileSeed, list);
-  ASSERT_EQ(list.Lines, (std::vector<std::string>{"2", "LAYOUTS\\Tiny Row.lyb", "Langs\\GAME.txt"}));
-  for (std::size_t n = 1; n < list.Count(); ++n) EXPECT_TRUE(DataFileExists(list.Lines[n])) << list.Lines[n];
+  ASSERT_EQ(list.Lines,
+            (std::vector<std::string>{"2", "LAYOUTS\\Tiny Row.lyb", "Langs\\GAME.txt"}));
+  for (std::size_t n = 1; n < list.Count(); ++n)
+    EXPECT_TRUE(DataFileExists(list.Lines[n])) << list.Lines[n];
 }
 
 TEST_F(DataLibraryBuild, GeneratedTreesJoinTheSourcesAndClashesAreNamed) {
@@ -105,7 +117,8 @@ TEST_F(DataLibraryBuild, RebuildRewritesOnlyTheChangedSource) {
 }
 
 TEST_F(DataLibraryBuild, PlayerFilesAndForeignFilesSurviveRebuilds) {
-  const std::vector<std::string> playerFiles = {"GAME.CFG", "FIRSTINT.CFG", "FavList.lst", "HiScore/Tiny Row.hi",
+  const std::vector<std::string> playerFiles = {"GAME.CFG",           "FIRSTINT.CFG",
+                                                "FavList.lst",        "HiScore/Tiny Row.hi",
                                                 "SAVED/LASTGAME.SVE", "Music/Mine.ogg"};
   for (const std::string& file : playerFiles) WriteFile(Datas / file, "the player's " + file);
   Build();
@@ -113,7 +126,8 @@ TEST_F(DataLibraryBuild, PlayerFilesAndForeignFilesSurviveRebuilds) {
   const TDataBuildResult rebuilt = Build();
   EXPECT_EQ(rebuilt.Removed, (std::vector<std::string>{"Sounds\\Default_Clack.Q7V"}));
   EXPECT_FALSE(fs::exists(Datas / "Sounds" / "Default_Clack.Q7V"));
-  for (const std::string& file : playerFiles) EXPECT_EQ(ReadFile(Datas / file), "the player's " + file) << file;
+  for (const std::string& file : playerFiles)
+    EXPECT_EQ(ReadFile(Datas / file), "the player's " + file) << file;
 }
 
 struct TBadSource {
@@ -125,18 +139,41 @@ struct TBadSource {
 
 TEST_F(DataLibraryBuild, BadSourcesStopTheBuildNamingFileAndLineBeforeAnythingIsWritten) {
   const std::vector<TBadSource> cases = {
-      {"text Windows-1252 cannot hold", "files/Langs/SPLASH.txt", "fine\nticked \xE2\x9C\x93\n",
+      {"text Windows-1252 cannot hold",
+       "files/Langs/SPLASH.txt",
+       "fine\nticked \xE2\x9C\x93\n",
        {"SPLASH.txt", "line 2", "Windows-1252"}},
-      {"text that is not UTF-8", "files/Info/info.txt", "one\ntwo\nthr\xFF" "ee\n", {"info.txt", "line 3"}},
-      {"malformed layout", "layouts/Broken.txt", "min-start-moves 1\nlayer 0\n@=@=\n=x==\n", {"Broken.txt", "line 4"}},
-      {"layout source of another kind", "layouts/Notes.md", "text", {"Notes.md", "not a layout source"}},
+      {"text that is not UTF-8",
+       "files/Info/info.txt",
+       "one\ntwo\nthr\xFF"
+       "ee\n",
+       {"info.txt", "line 3"}},
+      {"malformed layout",
+       "layouts/Broken.txt",
+       "min-start-moves 1\nlayer 0\n@=@=\n=x==\n",
+       {"Broken.txt", "line 4"}},
+      {"layout source of another kind",
+       "layouts/Notes.md",
+       "text",
+       {"Notes.md", "not a layout source"}},
       {"player's file", "files/GAME.CFG", "0\n", {"GAME.CFG", "player"}},
       {"player's folder", "files/hiscore/Tiny Row.hi", "0\n", {"Tiny Row.hi", "player"}},
-      {"two sources of one name", "files/layouts/tiny row.LYB", "x", {"Tiny Row.txt", "tiny row.LYB", "both"}},
-      {"required file without source", "filelist.txt", "LAYOUTS\\Tiny Row.lyb\nLangs\\SPLASH.txt\n",
+      {"two sources of one name",
+       "files/layouts/tiny row.LYB",
+       "x",
+       {"Tiny Row.txt", "tiny row.LYB", "both"}},
+      {"required file without source",
+       "filelist.txt",
+       "LAYOUTS\\Tiny Row.lyb\nLangs\\SPLASH.txt\n",
        {"filelist.txt", "line 2", "Langs\\SPLASH.txt"}},
-      {"required name outside the folder", "filelist.txt", "# list\n..\\secret.txt\n", {"filelist.txt", "line 2"}},
-      {"required file listed twice", "filelist.txt", "Langs\\GAME.txt\nLANGS\\game.TXT\n", {"line 2", "twice"}},
+      {"required name outside the folder",
+       "filelist.txt",
+       "# list\n..\\secret.txt\n",
+       {"filelist.txt", "line 2"}},
+      {"required file listed twice",
+       "filelist.txt",
+       "Langs\\GAME.txt\nLANGS\\game.TXT\n",
+       {"line 2", "twice"}},
   };
   Build();
   AgeOutputs();
@@ -148,7 +185,8 @@ TEST_F(DataLibraryBuild, BadSourcesStopTheBuildNamingFileAndLineBeforeAnythingIs
       Build();
       ADD_FAILURE() << "the build went through";
     } catch (const EDataBuildError& error) {
-      for (const std::string& part : c.Message) EXPECT_NE(std::string(error.what()).find(part), std::string::npos) << error.what();
+      for (const std::string& part : c.Message)
+        EXPECT_NE(std::string(error.what()).find(part), std::string::npos) << error.what();
     }
     if (c.Path == "filelist.txt")
       WriteFile(Sources / c.Path, goodList);

@@ -37,10 +37,13 @@ std::string ReadWhole(const fs::path& path) {
 }
 
 void WriteWhole(const fs::path& path, std::string_view bytes) {
-  std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-std::string AsText(const std::vector<std::uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+std::string AsText(const std::vector<std::uint8_t>& bytes) {
+  return std::string(bytes.begin(), bytes.end());
+}
 
 // Each test gets a folder holding the data folder, a folder beside it that the tool must never
 // touch, and the files of the tool's standard streams.
@@ -133,9 +136,11 @@ TEST_F(PackTool, KeyIsTheSeedLessTheWeightedSumOfTheWindows1252Name) {
 }
 
 TEST_F(PackTool, RefusesNamesThatLeaveTheDataFolderOrWindows1252) {
-  const std::vector<std::vector<std::string>> commands = {{"pack"}, {"unpack"}, {"layout", "encode"}, {"layout", "decode"}};
+  const std::vector<std::vector<std::string>> commands = {
+      {"pack"}, {"unpack"}, {"layout", "encode"}, {"layout", "decode"}};
   const std::vector<std::string> names = {
-      "..\\outside\\victim", "..\\x", "Sounds\\..\\..\\outside\\victim", "C:\\x", Victim.string(), "\xE6\x97\xA5", "\xFF"};
+      "..\\outside\\victim", "..\\x", "Sounds\\..\\..\\outside\\victim", "C:\\x", Victim.string(),
+      "\xE6\x97\xA5",        "\xFF"};
   const std::set<fs::path> before = Files();
   for (const auto& command : commands) {
     for (const std::string& name : names) {
@@ -151,7 +156,8 @@ TEST_F(PackTool, RefusesNamesThatLeaveTheDataFolderOrWindows1252) {
   // Reading only: a name that a faulty resolver would take to the system's files.
   const TRun passwd = Run({"unpack", Datas.string(), "/etc/passwd"});
   EXPECT_EQ(passwd.Status, 1);
-  EXPECT_NE(passwd.Err.find("'/etc/passwd' is refused: it is an absolute path"), std::string::npos) << passwd.Err;
+  EXPECT_NE(passwd.Err.find("'/etc/passwd' is refused: it is an absolute path"), std::string::npos)
+      << passwd.Err;
   EXPECT_EQ(passwd.Out, "");
 
   EXPECT_EQ(Files(), before);
@@ -160,7 +166,8 @@ TEST_F(PackTool, RefusesNamesThatLeaveTheDataFolderOrWindows1252) {
 
 TEST_F(PackTool, LayoutNamesHoldNoFolder) {
   for (const std::string name : {"", "Sub\\Mine", "Sub/Mine"}) {
-    const TRun run = Run({"layout", "encode", Datas.string(), name}, "min-start-moves 0\nlayer 0\n@=\n==\n");
+    const TRun run =
+        Run({"layout", "encode", Datas.string(), name}, "min-start-moves 0\nlayer 0\n@=\n==\n");
     EXPECT_EQ(run.Status, 1) << name;
     EXPECT_NE(run.Err.find("without folder"), std::string::npos) << run.Err;
   }
@@ -168,9 +175,14 @@ TEST_F(PackTool, LayoutNamesHoldNoFolder) {
 }
 
 TEST_F(PackTool, ShowsUsageOnWrongArguments) {
-  const std::vector<std::vector<std::string>> cases = {
-      {}, {"key"}, {"key", "a", "b"}, {"unpack", "DATAS"}, {"pack", "a", "b", "c"}, {"layout", "decode", "DATAS"},
-      {"layout", "draw", "DATAS", "x"}, {"frobnicate", "a", "b"}};
+  const std::vector<std::vector<std::string>> cases = {{},
+                                                       {"key"},
+                                                       {"key", "a", "b"},
+                                                       {"unpack", "DATAS"},
+                                                       {"pack", "a", "b", "c"},
+                                                       {"layout", "decode", "DATAS"},
+                                                       {"layout", "draw", "DATAS", "x"},
+                                                       {"frobnicate", "a", "b"}};
   for (const auto& args : cases) {
     const TRun run = Run(args);
     EXPECT_EQ(run.Status, 2) << ::testing::PrintToString(args);
@@ -181,7 +193,8 @@ TEST_F(PackTool, ShowsUsageOnWrongArguments) {
 TEST_F(PackTool, ErrorsNameTheFileAndTheReason) {
   const TRun missing = Run({"unpack", Datas.string(), "Langs\\GAME.txt"});
   EXPECT_EQ(missing.Status, 1);
-  EXPECT_NE(missing.Err.find("'Langs\\GAME.txt': no such data file"), std::string::npos) << missing.Err;
+  EXPECT_NE(missing.Err.find("'Langs\\GAME.txt': no such data file"), std::string::npos)
+      << missing.Err;
 
   const std::string noFolder = (Root / "nowhere").string();
   const TRun pack = Run({"pack", noFolder, "GAME.CFG"}, "x");
@@ -197,7 +210,8 @@ TEST_F(PackTool, ErrorsNameTheFileAndTheReason) {
 }
 
 TEST_F(PackTool, LayoutDecodeThenEncodeGivesTheIdenticalFile) {
-  const TLayoutFile layout = Layout({{4, 3, 0}, {0, 0, 0}, {1, 0, 1}, {2, 0, 0}, {1, 2, 0}, {2, 1, 2}}, 7);
+  const TLayoutFile layout =
+      Layout({{4, 3, 0}, {0, 0, 0}, {1, 0, 1}, {2, 0, 0}, {1, 2, 0}, {2, 1, 2}}, 7);
   SetDataFolder(Datas);
   TMemoryStream plain = EncodeLayoutFile(layout);
   SaveScrambledStream("LAYOUTS\\Mine.lyb", DataFileSeed, plain);
@@ -220,9 +234,11 @@ TEST_F(PackTool, LayoutEncodeRefusesMalformedTextAndKeepsTheOldFile) {
   const std::string original = ReadWhole(Datas / "LAYOUTS" / "Mine.lyb");
   const std::set<fs::path> before = Files();
 
-  const TRun run = Run({"layout", "encode", Datas.string(), "Mine"}, "min-start-moves 0\nlayer 0\n@=@=\n==.=\n");
+  const TRun run =
+      Run({"layout", "encode", Datas.string(), "Mine"}, "min-start-moves 0\nlayer 0\n@=@=\n==.=\n");
   EXPECT_EQ(run.Status, 1);
-  EXPECT_NE(run.Err.find("'LAYOUTS\\Mine.lyb' is refused: line 4: the tile at column 2, row 0 of layer 0 is not a full"),
+  EXPECT_NE(run.Err.find("'LAYOUTS\\Mine.lyb' is refused: line 4: the tile at column 2, row 0 of "
+                         "layer 0 is not a full"),
             std::string::npos)
       << run.Err;
   EXPECT_EQ(ReadWhole(Datas / "LAYOUTS" / "Mine.lyb"), original);

@@ -28,14 +28,16 @@ TColor32 Unpremultiply(std::uint32_t p) {
   const std::uint32_t a = p >> 24;
   if (a == 0) return 0;
   auto channel = [&](int shift) {
-    return static_cast<std::uint8_t>(std::min<std::uint32_t>(255, (((p >> shift) & 0xFF) * 255 + a / 2) / a));
+    return static_cast<std::uint8_t>(
+        std::min<std::uint32_t>(255, (((p >> shift) & 0xFF) * 255 + a / 2) / a));
   };
   return Color32(channel(16), channel(8), channel(0), static_cast<std::uint8_t>(a));
 }
 
 std::uint32_t Premultiply(TColor32 c) {
   const std::uint32_t a = AlphaOf(c);
-  return (a << 24) | (MulDiv255(RedOf(c), a) << 16) | (MulDiv255(GreenOf(c), a) << 8) | MulDiv255(BlueOf(c), a);
+  return (a << 24) | (MulDiv255(RedOf(c), a) << 16) | (MulDiv255(GreenOf(c), a) << 8) |
+         MulDiv255(BlueOf(c), a);
 }
 
 struct LayoutDeleter {
@@ -87,7 +89,9 @@ std::uint32_t Hash(std::int32_t x, std::int32_t y, std::uint32_t seed) {
   return h;
 }
 
-double Lattice(std::int32_t x, std::int32_t y, std::uint32_t seed) { return Hash(x, y, seed) / 4294967296.0; }
+double Lattice(std::int32_t x, std::int32_t y, std::uint32_t seed) {
+  return Hash(x, y, seed) / 4294967296.0;
+}
 
 double Smooth(double t) { return t * t * (3 - 2 * t); }
 
@@ -101,16 +105,21 @@ Rgb Mix(const Rgb& a, const Rgb& b, double t) {
   return {a.R + (b.R - a.R) * t, a.G + (b.G - a.G) * t, a.B + (b.B - a.B) * t};
 }
 
-Rgb Shade(const Rgb& c, double amount) { return amount >= 0 ? Mix(c, {1, 1, 1}, amount) : Mix(c, {0, 0, 0}, -amount); }
+Rgb Shade(const Rgb& c, double amount) {
+  return amount >= 0 ? Mix(c, {1, 1, 1}, amount) : Mix(c, {0, 0, 0}, -amount);
+}
 
-void SetColour(cairo_t* cr, const Rgb& c, double alpha) { cairo_set_source_rgba(cr, c.R, c.G, c.B, alpha); }
+void SetColour(cairo_t* cr, const Rgb& c, double alpha) {
+  cairo_set_source_rgba(cr, c.R, c.G, c.B, alpha);
+}
 
 Canvas::Canvas(int width, int height)
     : FWidth(width),
       FHeight(height),
       FSurface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)),
       FCr(cairo_create(FSurface)) {
-  if (cairo_status(FCr) != CAIRO_STATUS_SUCCESS) throw std::runtime_error("cannot make a drawing surface");
+  if (cairo_status(FCr) != CAIRO_STATUS_SUCCESS)
+    throw std::runtime_error("cannot make a drawing surface");
 }
 
 Canvas::~Canvas() {
@@ -124,7 +133,8 @@ TBitmap32 Canvas::ToBitmap() const {
   const unsigned char* data = cairo_image_surface_get_data(FSurface);
   const int stride = cairo_image_surface_get_stride(FSurface);
   for (int y = 0; y < FHeight; ++y) {
-    const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+    const auto* row =
+        reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
     TColor32* out = bitmap.PixelPtr(0, y);
     for (int x = 0; x < FWidth; ++x) out[x] = Unpremultiply(row[x]);
   }
@@ -149,7 +159,8 @@ void WritePixelArray(std::ostream& out, const char* name, const TBitmap32& bitma
 }
 
 void PaintBitmap(cairo_t* cr, const TBitmap32& bitmap, double x, double y) {
-  cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, bitmap.Width(), bitmap.Height());
+  cairo_surface_t* image =
+      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, bitmap.Width(), bitmap.Height());
   cairo_surface_flush(image);
   unsigned char* data = cairo_image_surface_get_data(image);
   const int stride = cairo_image_surface_get_stride(image);
@@ -181,7 +192,8 @@ std::vector<std::uint8_t> JpegBytes(const TBitmap32& bitmap, int quality) {
   jpeg_set_defaults(&info);
   jpeg_set_quality(&info, quality, TRUE);
   // Full colour resolution: the pictures are small, with sharp coloured edges.
-  for (int c = 0; c < info.num_components; ++c) info.comp_info[c].h_samp_factor = info.comp_info[c].v_samp_factor = 1;
+  for (int c = 0; c < info.num_components; ++c)
+    info.comp_info[c].h_samp_factor = info.comp_info[c].v_samp_factor = 1;
   info.optimize_coding = TRUE;
   jpeg_start_compress(&info, TRUE);
   std::vector<JSAMPLE> row(static_cast<std::size_t>(bitmap.Width()) * 3);
@@ -210,7 +222,8 @@ std::vector<std::uint8_t> BmpBytes(const TBitmap32& bitmap, int bitsPerPixel) {
 
 TBitmap32 AlphaAsGrey(const TBitmap32& bitmap) {
   TBitmap32 mask(bitmap.Width(), bitmap.Height());
-  const std::size_t count = static_cast<std::size_t>(bitmap.Width()) * static_cast<std::size_t>(bitmap.Height());
+  const std::size_t count =
+      static_cast<std::size_t>(bitmap.Width()) * static_cast<std::size_t>(bitmap.Height());
   for (std::size_t i = 0; i < count; ++i) {
     const std::uint8_t a = AlphaOf(bitmap.Bits()[i]);
     mask.Bits()[i] = Color32(a, a, a);
@@ -218,7 +231,9 @@ TBitmap32 AlphaAsGrey(const TBitmap32& bitmap) {
   return mask;
 }
 
-std::vector<std::uint8_t> MaskBytes(const TBitmap32& bitmap) { return BmpBytes(AlphaAsGrey(bitmap), 24); }
+std::vector<std::uint8_t> MaskBytes(const TBitmap32& bitmap) {
+  return BmpBytes(AlphaAsGrey(bitmap), 24);
+}
 
 TBitmap32 Flattened(const TBitmap32& bitmap, TColor32 background) {
   TBitmap32 flat(bitmap.Width(), bitmap.Height());
@@ -238,7 +253,8 @@ void SourceTree::Write(const std::string& path, const std::vector<std::uint8_t>&
   const std::filesystem::path target = FFiles / path;
   std::filesystem::create_directories(target.parent_path());
   std::ofstream out(target, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
   if (!out.flush()) throw std::runtime_error("cannot write '" + target.string() + "'");
 }
 
@@ -250,13 +266,15 @@ TextInk MeasureText(cairo_t* cr, const std::string& utf8, const TextStyle& style
   return InkOf(MakeLayout(cr, utf8, style).get());
 }
 
-void TextPathCentred(cairo_t* cr, const std::string& utf8, const TextStyle& style, double cx, double cy) {
+void TextPathCentred(cairo_t* cr, const std::string& utf8, const TextStyle& style, double cx,
+                     double cy) {
   LayoutPtr layout = MakeLayout(cr, utf8, style);
   MoveToCentre(cr, layout.get(), cx, cy);
   pango_cairo_layout_path(cr, layout.get());
 }
 
-void ShowTextCentred(cairo_t* cr, const std::string& utf8, const TextStyle& style, double cx, double cy) {
+void ShowTextCentred(cairo_t* cr, const std::string& utf8, const TextStyle& style, double cx,
+                     double cy) {
   cairo_new_path(cr);
   TextPathCentred(cr, utf8, style, cx, cy);
   cairo_fill(cr);
@@ -277,7 +295,8 @@ bool FontHasText(const std::string& family, const std::string& utf8) {
             family == reinterpret_cast<const char*>(found);
   for (const char* p = utf8.c_str(); ok && *p;) {
     FcChar32 ch = 0;
-    const int length = FcUtf8ToUcs4(reinterpret_cast<const FcChar8*>(p), &ch, static_cast<int>(std::strlen(p)));
+    const int length =
+        FcUtf8ToUcs4(reinterpret_cast<const FcChar8*>(p), &ch, static_cast<int>(std::strlen(p)));
     ok = length > 0 && FcCharSetHasChar(chars, ch);
     p += std::max(length, 1);
   }
@@ -289,8 +308,10 @@ double ValueNoise(double x, double y, std::uint32_t seed) {
   const double fx = std::floor(x), fy = std::floor(y);
   const auto ix = static_cast<std::int32_t>(fx), iy = static_cast<std::int32_t>(fy);
   const double tx = Smooth(x - fx), ty = Smooth(y - fy);
-  const double top = Lattice(ix, iy, seed) + (Lattice(ix + 1, iy, seed) - Lattice(ix, iy, seed)) * tx;
-  const double bottom = Lattice(ix, iy + 1, seed) + (Lattice(ix + 1, iy + 1, seed) - Lattice(ix, iy + 1, seed)) * tx;
+  const double top =
+      Lattice(ix, iy, seed) + (Lattice(ix + 1, iy, seed) - Lattice(ix, iy, seed)) * tx;
+  const double bottom =
+      Lattice(ix, iy + 1, seed) + (Lattice(ix + 1, iy + 1, seed) - Lattice(ix, iy + 1, seed)) * tx;
   return top + (bottom - top) * ty;
 }
 
@@ -333,7 +354,8 @@ void BoxBlur(std::uint32_t* pixels, int lines, int length, int along, int across
   std::vector<std::uint32_t> line(static_cast<std::size_t>(length));
   for (int l = 0; l < lines; ++l) {
     std::uint32_t* first = pixels + static_cast<std::ptrdiff_t>(l) * across;
-    for (int i = 0; i < length; ++i) line[static_cast<std::size_t>(i)] = first[static_cast<std::ptrdiff_t>(i) * along];
+    for (int i = 0; i < length; ++i)
+      line[static_cast<std::size_t>(i)] = first[static_cast<std::ptrdiff_t>(i) * along];
     for (int i = 0; i < length; ++i) {
       std::uint32_t sum[4] = {0, 0, 0, 0};
       for (int k = -radius; k <= radius; ++k) {
@@ -370,7 +392,8 @@ void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r) 
   cairo_close_path(cr);
 }
 
-void SetLinearGradient(cairo_t* cr, double x0, double y0, const Rgb& a, double x1, double y1, const Rgb& b) {
+void SetLinearGradient(cairo_t* cr, double x0, double y0, const Rgb& a, double x1, double y1,
+                       const Rgb& b) {
   cairo_pattern_t* pattern = cairo_pattern_create_linear(x0, y0, x1, y1);
   cairo_pattern_add_color_stop_rgb(pattern, 0, a.R, a.G, a.B);
   cairo_pattern_add_color_stop_rgb(pattern, 1, b.R, b.G, b.B);

@@ -78,7 +78,8 @@ std::function<double(int, int)> TextureOf(const Theme& theme) {
       };
     case Texture::Leaves:  // soft dappled shade
       return [s](int x, int y) {
-        return 1 + 0.11 * Noise(x / 85.0, y / 85.0, s, 4) + 0.03 * Noise(x / 6.0, y / 6.0, s + 3, 2);
+        return 1 + 0.11 * Noise(x / 85.0, y / 85.0, s, 4) +
+               0.03 * Noise(x / 6.0, y / 6.0, s + 3, 2);
       };
     case Texture::Stars:  // a faint night haze; the stars are drawn on top
       return [s](int x, int y) { return 1 + 0.08 * Noise(x / 140.0, y / 110.0, s, 4); };
@@ -89,11 +90,13 @@ std::function<double(int, int)> TextureOf(const Theme& theme) {
       };
     case Texture::Stone:  // cleft stone with fine speckle
       return [s](int x, int y) {
-        return 1 + 0.09 * Noise(x / 70.0, y / 70.0, s, 5) + 0.05 * Noise(x / 2.5, y / 2.5, s + 9, 1);
+        return 1 + 0.09 * Noise(x / 70.0, y / 70.0, s, 5) +
+               0.05 * Noise(x / 2.5, y / 2.5, s + 9, 1);
       };
     case Texture::Ripples:  // wind ripples in sand
       return [s](int x, int y) {
-        const double ripple = std::sin(2 * kPi * (y / 16.0 + 1.6 * Noise(x / 230.0, y / 140.0, s, 3)));
+        const double ripple =
+            std::sin(2 * kPi * (y / 16.0 + 1.6 * Noise(x / 230.0, y / 140.0, s, 3)));
         return 1 + 0.035 * ripple + 0.04 * Noise(x / 3.0, y / 3.0, s + 2, 2);
       };
   }
@@ -187,8 +190,8 @@ void PaintPanel(art::Canvas& canvas, const Theme& theme) {
   SetColour(cr, {0, 0, 0}, 0.5);
   cairo_stroke(cr);
   const PanelPlaces& p = Places();
-  for (const Box& b : {p.ScoreTray, p.MovesTray, p.TilesTray, p.TimeTray, p.ShuffleTray,
-                       p.HintTray, p.LevelTray, p.SlotWell}) {
+  for (const Box& b : {p.ScoreTray, p.MovesTray, p.TilesTray, p.TimeTray, p.ShuffleTray, p.HintTray,
+                       p.LevelTray, p.SlotWell}) {
     PaintTray(cr, theme, b);
   }
   SetColour(cr, theme.Label, 0.55);
@@ -286,18 +289,44 @@ const PanelPlaces& Places() {
 }
 
 const Words& WordsOf(int language) {
-  static const Words english{
-      "SCORE", "MOVES OPEN", "TILES", "TIME", "SHUFFLES", "HINTS", "LEVEL",
-      {"Shuffle", "Hint", "Undo", "Pause", "Menu"},
-      ",", "Speed!", "Game", " paused", " won!", " over",
-      "Press P or click Pause to play on", "Click the board to open the menu",
-      "A new record!", "The time ran out", "No pair was left to take"};
-  static const Words german{
-      "PUNKTE", "ZÜGE OFFEN", "STEINE", "ZEIT", "MISCHEN", "TIPPS", "STUFE",
-      {"Mischen", "Tipp", "Rückgängig", "Pause", "Menü"},
-      ".", "Tempo!", "Spiel", " pausiert", " gewonnen!", " verloren",
-      "Weiter mit P oder einem Klick auf „Pause“", "Ein Klick aufs Spielfeld öffnet das Menü",
-      "Neuer Rekord!", "Die Zeit ist abgelaufen", "Kein Paar war mehr zu nehmen"};
+  static const Words english{"SCORE",
+                             "MOVES OPEN",
+                             "TILES",
+                             "TIME",
+                             "SHUFFLES",
+                             "HINTS",
+                             "LEVEL",
+                             {"Shuffle", "Hint", "Undo", "Pause", "Menu"},
+                             ",",
+                             "Speed!",
+                             "Game",
+                             " paused",
+                             " won!",
+                             " over",
+                             "Press P or click Pause to play on",
+                             "Click the board to open the menu",
+                             "A new record!",
+                             "The time ran out",
+                             "No pair was left to take"};
+  static const Words german{"PUNKTE",
+                            "ZÜGE OFFEN",
+                            "STEINE",
+                            "ZEIT",
+                            "MISCHEN",
+                            "TIPPS",
+                            "STUFE",
+                            {"Mischen", "Tipp", "Rückgängig", "Pause", "Menü"},
+                            ".",
+                            "Tempo!",
+                            "Spiel",
+                            " pausiert",
+                            " gewonnen!",
+                            " verloren",
+                            "Weiter mit P oder einem Klick auf „Pause“",
+                            "Ein Klick aufs Spielfeld öffnet das Menü",
+                            "Neuer Rekord!",
+                            "Die Zeit ist abgelaufen",
+                            "Kein Paar war mehr zu nehmen"};
   return language == 1 ? german : english;
 }
 
@@ -350,7 +379,8 @@ void PaintCaptions(art::Canvas& canvas, const Theme& theme, const Words& words) 
   const double tilesLeft = p.TilesTray.R() - 2 - Measure(tiles).Advance;
   PaintCaption(cr, theme, tiles, tilesLeft, p.PairLabelY);
   const double movesLeft = p.MovesTray.L + 2;
-  PaintCaption(cr, theme, Fitted(CaptionLine(words.Moves), tilesLeft - 5 - movesLeft), movesLeft, p.PairLabelY);
+  PaintCaption(cr, theme, Fitted(CaptionLine(words.Moves), tilesLeft - 5 - movesLeft), movesLeft,
+               p.PairLabelY);
   PaintCaption(cr, theme, CaptionLine(words.Time), p.TimeTray.L + 2, p.TimeLabelY);
   PaintCaption(cr, theme, CaptionLine(words.Shuffles), p.ShuffleTray.L + 2, p.ShuffleLabelY);
   PaintCaption(cr, theme, CaptionLine(words.Hints), p.HintTray.L + 2, p.HintLabelY);
@@ -363,8 +393,9 @@ void PaintButton(art::Canvas& canvas, const Theme& theme, int button, const std:
   const PanelPlaces& p = Places();
   const double w = p.ButtonW, h = p.ButtonH;
   const bool hover = state == ButtonState::Hover, pressed = state == ButtonState::Pressed;
-  const Rgb face = hover ? Shade(theme.Button, 0.16) : pressed ? Shade(theme.Button, -0.38)
-                                                                : theme.Button;
+  const Rgb face = hover     ? Shade(theme.Button, 0.16)
+                   : pressed ? Shade(theme.Button, -0.38)
+                             : theme.Button;
   // Drop shadow, then the body: raised when up, sunk when pressed.
   if (!pressed) {
     RoundedBox(cr, x + 0.5, y + 1.5, w - 1, h - 1, 6);

@@ -33,16 +33,16 @@ struct PanelPlaces {
   Box ScoreTray{10, 22, 104, 30}, MovesTray{10, 74, 50, 30}, TilesTray{64, 74, 50, 30};
   Box TimeTray{10, 126, 104, 30}, ShuffleTray{10, 178, 104, 28}, HintTray{10, 228, 104, 28};
   Box LevelTray{76, 266, 38, 28}, SlotWell{6, 304, 112, 76};
-  int ScoreLabelY = 14, PairLabelY = 66, TimeLabelY = 118, ShuffleLabelY = 170,
-      HintLabelY = 220, LevelLabelY = 280;
-  std::array<Box, 4> CounterBack{{{13, 23, 98, 28}, {12, 75, 46, 28}, {66, 75, 46, 28},
-                                   {13, 127, 98, 28}}};
+  int ScoreLabelY = 14, PairLabelY = 66, TimeLabelY = 118, ShuffleLabelY = 170, HintLabelY = 220,
+      LevelLabelY = 280;
+  std::array<Box, 4> CounterBack{
+      {{13, 23, 98, 28}, {12, 75, 46, 28}, {66, 75, 46, 28}, {13, 127, 98, 28}}};
   std::array<Spot, 4> CounterPos{{{16, 24}, {15, 76}, {69, 76}, {18, 128}}};
   Spot TimeBar{16, 135};
   int TimeBarW = 92, TimeBarH = 12;
   int CellW = 30, CellH = 22;
-  std::array<Spot, 6> Indicators{{{13, 181}, {47, 181}, {81, 181}, {13, 231}, {47, 231},
-                                  {81, 231}}};
+  std::array<Spot, 6> Indicators{
+      {{13, 181}, {47, 181}, {81, 181}, {13, 231}, {47, 231}, {81, 231}}};
   Spot Level{80, 269};
   Spot SlotA{19, 313}, SlotB{71, 313};
   int ButtonL = 10, ButtonW = 104, ButtonH = 28, FirstButtonT = 390, ButtonStep = 32;
@@ -62,11 +62,11 @@ struct Theme {
   std::string Name;
   std::uint32_t Seed = 1;
   Texture Kind = Texture::Silk;
-  art::Rgb Top, Bottom;    // the background's gradient
-  art::Rgb Panel, Tray;    // the panel beside the board and its recessed trays
-  art::Rgb Label, Digit;   // panel captions and counter digits
-  art::Rgb Accent;         // lit indicators, hover rims, the time bar
-  art::Rgb Button, Ink;    // button face and caption
+  art::Rgb Top, Bottom;                   // the background's gradient
+  art::Rgb Panel, Tray;                   // the panel beside the board and its recessed trays
+  art::Rgb Label, Digit;                  // panel captions and counter digits
+  art::Rgb Accent;                        // lit indicators, hover rims, the time bar
+  art::Rgb Button, Ink;                   // button face and caption
   art::Rgb WordTop, WordBottom, Outline;  // the big words of the pause and end screens
 };
 

@@ -46,8 +46,11 @@ void PaintFace(cairo_t* cr, Face face, double x, double y, double w, double h) {
   const Rgb red = Hex(0xb52a2a), blue = Hex(0x1f4f9c), green = Hex(0x23824a);
   switch (face) {
     case Face::Dots5:
-      for (const auto& [dx, dy, c] : {std::tuple{-0.25, -0.25, blue}, {0.25, -0.25, green},
-                                      {0.0, 0.0, red}, {-0.25, 0.25, green}, {0.25, 0.25, blue}}) {
+      for (const auto& [dx, dy, c] : {std::tuple{-0.25, -0.25, blue},
+                                      {0.25, -0.25, green},
+                                      {0.0, 0.0, red},
+                                      {-0.25, 0.25, green},
+                                      {0.25, 0.25, blue}}) {
         Dot(cr, cx + dx * w, cy + dy * h, u * 0.14, c);
       }
       break;
@@ -59,7 +62,8 @@ void PaintFace(cairo_t* cr, Face face, double x, double y, double w, double h) {
       Dot(cr, cx, cy, u * 0.36, blue);
       for (int i = 0; i < 8; ++i) {
         const double a = i * kPi / 4;
-        cairo_arc(cr, cx + std::cos(a) * u * 0.24, cy + std::sin(a) * u * 0.24, u * 0.035, 0, 2 * kPi);
+        cairo_arc(cr, cx + std::cos(a) * u * 0.24, cy + std::sin(a) * u * 0.24, u * 0.035, 0,
+                  2 * kPi);
         SetColour(cr, red);
         cairo_fill(cr);
       }
@@ -86,7 +90,8 @@ void PaintFace(cairo_t* cr, Face face, double x, double y, double w, double h) {
       SetColour(cr, Hex(0xe8b83c));
       cairo_fill(cr);
       cairo_move_to(cr, cx, cy + 0.12 * h);
-      cairo_curve_to(cr, cx - 0.05 * w, cy + 0.25 * h, cx + 0.08 * w, cy + 0.32 * h, cx, cy + 0.42 * h);
+      cairo_curve_to(cr, cx - 0.05 * w, cy + 0.25 * h, cx + 0.08 * w, cy + 0.32 * h, cx,
+                     cy + 0.42 * h);
       cairo_set_line_width(cr, u * 0.04);
       SetColour(cr, green);
       cairo_stroke(cr);
@@ -170,8 +175,9 @@ TBitmap32 StartPicture(const Theme& theme, int language) {
   cairo_fill(cr);
   const bool german = language == 1;
   SetColour(cr, theme.Label);
-  PaintCentredLine(cr, {german ? "Mahjong-Solitär" : "Mahjong Solitaire",
-                        {"Linux Biolinum O", 19, false}}, w / 2.0, 256);
+  PaintCentredLine(
+      cr, {german ? "Mahjong-Solitär" : "Mahjong Solitaire", {"Linux Biolinum O", 19, false}},
+      w / 2.0, 256);
   cairo_fill(cr);
   SetColour(cr, theme.Label, 0.7);
   PaintCentredLine(cr, {german ? "Wird geladen …" : "Loading …", {"Linux Biolinum O", 13, false}},
@@ -240,9 +246,9 @@ TBitmap32 PreviewBackground() {
 
 const std::vector<MenuPicture>& MenuPictures() {
   static const std::vector<MenuPicture> pictures{
-      {"DEFAULT.Q7G", 473, 345}, {"Main.Q7G", 473, 345},    {"NewGame.Q7G", 620, 440},
-      {"Options.Q7G", 620, 440}, {"Info.Q7G", 600, 440},    {"Assist.Q7G", 400, 220},
-      {"Name.Q7G", 473, 345},    {"Quit.Q7G", 400, 220},    {"Help.Q7G", 560, 400}};
+      {"DEFAULT.Q7G", 473, 345}, {"Main.Q7G", 473, 345}, {"NewGame.Q7G", 620, 440},
+      {"Options.Q7G", 620, 440}, {"Info.Q7G", 600, 440}, {"Assist.Q7G", 400, 220},
+      {"Name.Q7G", 473, 345},    {"Quit.Q7G", 400, 220}, {"Help.Q7G", 560, 400}};
   return pictures;
 }
 

@@ -38,7 +38,8 @@ int CellWidth(const Glyph& g) {
 std::vector<std::vector<Glyph>> SheetRows(const Words& w) {
   int digitW = 0;
   for (char d = '0'; d <= '9'; ++d) {
-    digitW = std::max(digitW, CellWidth({std::string(1, d), kDigitStyle, GlyphKind::Digit, 26, 1, 1}));
+    digitW =
+        std::max(digitW, CellWidth({std::string(1, d), kDigitStyle, GlyphKind::Digit, 26, 1, 1}));
   }
   std::vector<Glyph> top{{w.Speed, kSpeedStyle, GlyphKind::Line, 36, 5, 5}};
   for (char d = '0'; d <= '9'; ++d) {
@@ -124,7 +125,8 @@ void PaintGlyph(cairo_t* cr, const Theme& theme, const PlacedGlyph& p) {
     SetColour(cr, theme.Outline);
     cairo_stroke_preserve(cr);
     const double top = base - p.G.Style.Size * 0.72;
-    art::SetLinearGradient(cr, 0, top, theme.WordTop, 0, base, big ? theme.WordBottom : theme.WordTop);
+    art::SetLinearGradient(cr, 0, top, theme.WordTop, 0, base,
+                           big ? theme.WordBottom : theme.WordTop);
     cairo_fill(cr);
   }
   cairo_restore(cr);
@@ -178,8 +180,12 @@ TBitmap32 DrawButtonSheet(const art::Canvas& background, const Theme& theme, con
 class LayoutLines {
  public:
   LayoutLines() : FLines(196) {}
-  void Note(int line, const std::string& text) { FLines.at(static_cast<std::size_t>(line)) = "# " + text; }
-  void Put(int line, int value) { FLines.at(static_cast<std::size_t>(line)) = std::to_string(value); }
+  void Note(int line, const std::string& text) {
+    FLines.at(static_cast<std::size_t>(line)) = "# " + text;
+  }
+  void Put(int line, int value) {
+    FLines.at(static_cast<std::size_t>(line)) = std::to_string(value);
+  }
   void Put(int line, Spot s) {
     Put(line, s.X);
     Put(line + 1, s.Y);

@@ -84,7 +84,8 @@ int main(int argc, char** argv) {
     // Without these fonts pango would quietly draw every word in some other face.
     for (const char* family : {"Linux Libertine O", "Linux Biolinum O"}) {
       if (!art::FontHasText(family, "Tessaline ÄÖÜäöüß„“…")) {
-        throw std::runtime_error(std::string("font '") + family + "' is missing (fonts-linuxlibertine)");
+        throw std::runtime_error(std::string("font '") + family +
+                                 "' is missing (fonts-linuxlibertine)");
       }
     }
     const art::SourceTree tree(argv[1]);

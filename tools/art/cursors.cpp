@@ -12,7 +12,7 @@ constexpr int kSize = 32;
 
 // The arrow, its tip on pixel (0, 0).
 void ArrowPath(cairo_t* cr, double dx, double dy) {
-  const double points[][2] = {{0.6, 0.6}, {0.6, 21}, {5.6, 16.4}, {9.4, 25},
+  const double points[][2] = {{0.6, 0.6},   {0.6, 21},   {5.6, 16.4}, {9.4, 25},
                               {12.6, 23.6}, {8.9, 15.2}, {15.6, 15.2}};
   cairo_new_path(cr);
   for (const auto& p : points) cairo_line_to(cr, p[0] + dx, p[1] + dy);

@@ -81,7 +81,8 @@ void WritePngs(const fs::path& themeFolder) {
   for (const int size : kPngSizes) {
     art::Canvas canvas(size, size);
     DrawIcon(canvas.Cr(), size);
-    const fs::path folder = themeFolder / (std::to_string(size) + "x" + std::to_string(size)) / "apps";
+    const fs::path folder =
+        themeFolder / (std::to_string(size) + "x" + std::to_string(size)) / "apps";
     fs::create_directories(folder);
     canvas.WritePng(folder / "tessaline.png");
   }
@@ -99,7 +100,8 @@ void WriteSvg(const fs::path& themeFolder) {
   cairo_surface_finish(surface);
   const cairo_status_t status = cairo_surface_status(surface);
   cairo_surface_destroy(surface);
-  if (status != CAIRO_STATUS_SUCCESS) throw std::runtime_error("cannot write '" + path.string() + "'");
+  if (status != CAIRO_STATUS_SUCCESS)
+    throw std::runtime_error("cannot write '" + path.string() + "'");
 }
 
 void WriteWindowIconSource(const fs::path& path) {
@@ -110,7 +112,8 @@ void WriteWindowIconSource(const fs::path& path) {
       << "#include \"shell/window_icon.h\"\n\nnamespace {\n";
   art::WritePixelArray(out, "kIconPixels", canvas.ToBitmap());
   out << "}  // namespace\n\n"
-      << "const TWindowIcon WindowIconImage{" << kWindowIconSize << ", " << kWindowIconSize << ", kIconPixels};\n";
+      << "const TWindowIcon WindowIconImage{" << kWindowIconSize << ", " << kWindowIconSize
+      << ", kIconPixels};\n";
   if (!out.flush()) throw std::runtime_error("cannot write '" + path.string() + "'");
 }
 

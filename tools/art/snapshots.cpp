@@ -57,26 +57,19 @@ void GameOverFrame() {
 // One frame of the shell's frame loop, in its order of rule and drawing steps.
 void Frame() {
   switch (Game.ScreenMode) {
-    case ModePlaying:
-      PlayingFrame();
-      break;
-    case ModeNewBoard:
-      IntroStep();
-      break;
+    case ModePlaying: PlayingFrame(); break;
+    case ModeNewBoard: IntroStep(); break;
     case ModeReshuffling:
       ReshuffleStep();
       AnimateScore();
       DrawCounters();
       break;
-    case ModeGameOver:
-      GameOverFrame();
-      break;
+    case ModeGameOver: GameOverFrame(); break;
     case ModePaused:
       if (!Game.NoAnimations) PauseLineStep();
       DrawButtons();
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

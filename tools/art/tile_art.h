@@ -54,7 +54,7 @@ struct TileTheme {
   Rgb Highlight, Seam;      // the face's lit top and left edges, its right and bottom edges
   Rgb Outline;              // outline and shadow
   double Grain = 0.04;
-  double Veins = 0;         // marbling of stone faces, 0 for none
+  double Veins = 0;  // marbling of stone faces, 0 for none
   WallColours Wall, HintWall, SelectedWall, NoPartnerWall;
   Rgb HintTint, SelectedTint, NoPartnerTint;
   // Inks: the three suit colours, the characters' and winds' ink, flowers and seasons.
@@ -63,10 +63,10 @@ struct TileTheme {
   // own ink, so that a player sees which faces belong together.
   Rgb DragonInk, FlowerInk, SeasonInk;
   SymbolMode Mode = SymbolMode::Traditional;
-  bool Glow = false;        // luminous symbols with a halo
+  bool Glow = false;          // luminous symbols with a halo
   bool PrintedFrame = false;  // a ruled double border, as on a printed card
-  double Dim = 0.6;         // brightness of the dimmed faces
-  double OutlineWidth = 1;  // of the walls, in pixels
+  double Dim = 0.6;           // brightness of the dimmed faces
+  double OutlineWidth = 1;    // of the walls, in pixels
   std::uint32_t Seed = 1;
 };
 

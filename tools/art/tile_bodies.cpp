@@ -14,7 +14,9 @@ namespace {
 constexpr double kPi = std::numbers::pi;
 
 TColor32 Pixel(const Rgb& c) {
-  auto byte = [](double v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
+  auto byte = [](double v) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255));
+  };
   return Color32(byte(c.R), byte(c.G), byte(c.B));
 }
 
@@ -69,9 +71,7 @@ void SilhouettePath(cairo_t* cr, TileStyle style, double dx, double dy) {
   const double fx = kFrameLeft + dx, fy = kFrameTop + dy, w = kFaceW, h = kFaceH, t = kWall;
   cairo_new_sub_path(cr);
   switch (style) {
-    case TileStyle::Square:
-      cairo_rectangle(cr, fx - t, fy, w + t, h + t);
-      break;
+    case TileStyle::Square: cairo_rectangle(cr, fx - t, fy, w + t, h + t); break;
     case TileStyle::Rounded: {
       // Large radii: the wall corners, where the face does not cover them, show the shape.
       const double r = 14, left = fx - t, right = fx + w, bottom = fy + h + t;
@@ -150,7 +150,8 @@ void DrawStateMark(cairo_t* cr, TileState state, const Rgb& tint) {
 
 void DrawEdges(cairo_t* cr, const TileTheme& theme) {
   cairo_pattern_t* bevel = cairo_pattern_create_linear(0, 0, kFaceW, kFaceH);
-  cairo_pattern_add_color_stop_rgba(bevel, 0, theme.Highlight.R, theme.Highlight.G, theme.Highlight.B, 0.7);
+  cairo_pattern_add_color_stop_rgba(bevel, 0, theme.Highlight.R, theme.Highlight.G,
+                                    theme.Highlight.B, 0.7);
   cairo_pattern_add_color_stop_rgba(bevel, 1, theme.Seam.R, theme.Seam.G, theme.Seam.B, 0.45);
   RoundedRect(cr, 1.5, 1.5, kFaceW - 3, kFaceH - 3, 3.5);
   cairo_set_source(cr, bevel);
@@ -177,8 +178,9 @@ double Marble(double x, double y, std::uint32_t seed) {
 }  // namespace
 
 TileState StateOfFrame(int frame) {
-  static constexpr TileState kStates[] = {TileState::Ordinary, TileState::Hinted, TileState::Selected,
-                                          TileState::NoPartner, TileState::Ordinary};
+  static constexpr TileState kStates[] = {TileState::Ordinary, TileState::Hinted,
+                                          TileState::Selected, TileState::NoPartner,
+                                          TileState::Ordinary};
   return kStates[frame];
 }
 
@@ -255,11 +257,13 @@ TBitmap32 FrameColour(const TileTheme& theme, TileState state) {
   const WallColours& walls = WallsOf(theme, state);
   for (int y = 0; y < kFrameH; ++y) {
     for (int x = 0; x < kFrameW; ++x) {
-      const Spot spot = Locate(x + 0.5, y + 0.5, kFrameLeft, kFrameTop, kFaceW, kFaceH, kWall, true);
+      const Spot spot =
+          Locate(x + 0.5, y + 0.5, kFrameLeft, kFrameTop, kFaceW, kFaceH, kWall, true);
       if (spot.Where == Region::Face) frame.SetPixel(x, y, Pixel(theme.FaceLight));
       if (spot.Where != Region::LeftWall && spot.Where != Region::BottomWall) continue;
-      const double along = spot.Where == Region::LeftWall ? (y - kFrameTop) / double(kFaceH)
-                                                          : (x - kFrameLeft + kWall) / double(kFaceW + kWall);
+      const double along = spot.Where == Region::LeftWall
+                               ? (y - kFrameTop) / double(kFaceH)
+                               : (x - kFrameLeft + kWall) / double(kFaceW + kWall);
       frame.SetPixel(x, y, Pixel(WallColour(walls, spot.Where, spot.Depth, along, kWall)));
     }
   }
@@ -271,7 +275,8 @@ TBitmap32 FrameAlpha(const TileTheme& theme, TileStyle style, bool body) {
   cairo_t* cr = canvas.Cr();
   if (body) DrawShadow(canvas, style);
   // Square tiles have a heavy outline, rounded ones a faint one.
-  const double outline = style == TileStyle::Square ? 1.5 : 1, strength = style == TileStyle::Rounded ? 0.45 : 0.9;
+  const double outline = style == TileStyle::Square ? 1.5 : 1,
+               strength = style == TileStyle::Rounded ? 0.45 : 0.9;
   SilhouettePath(cr, style, 0, 0);
   cairo_set_source_rgba(cr, 1, 1, 1, strength);
   cairo_set_line_width(cr, 2 * outline * theme.OutlineWidth);
@@ -340,7 +345,8 @@ TBitmap32 MiniTile(const TileTheme& theme) {
 
 TBitmap32 Dimmed(const TBitmap32& faces, double brightness) {
   TBitmap32 dim(faces.Width(), faces.Height());
-  const std::size_t count = static_cast<std::size_t>(faces.Width()) * static_cast<std::size_t>(faces.Height());
+  const std::size_t count =
+      static_cast<std::size_t>(faces.Width()) * static_cast<std::size_t>(faces.Height());
   for (std::size_t i = 0; i < count; ++i) {
     const TColor32 c = faces.Bits()[i];
     const double grey = (0.3 * RedOf(c) + 0.59 * GreenOf(c) + 0.11 * BlueOf(c)) / 255;

@@ -2,9 +2,9 @@
 // seasons, drawn with cairo into one face cell.
 #include <cmath>
 #include <numbers>
-#include <vector>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "tools/art/tile_art.h"
 
@@ -50,7 +50,9 @@ void Stroke(cairo_t* cr, const Rgb& c, double width) {
 }
 
 // The honours carry a corner index in every set, the dragons one sign for the whole family.
-bool HasIndex(const TileTheme& theme, int face) { return theme.Mode != SymbolMode::Traditional || face >= 28; }
+bool HasIndex(const TileTheme& theme, int face) {
+  return theme.Mode != SymbolMode::Traditional || face >= 28;
+}
 
 // Faces with a corner index draw their art smaller and lower, clear of the index; the heavy
 // index of the bold sets needs more room.
@@ -121,9 +123,30 @@ void DrawDots(cairo_t* cr, int n, const TileTheme& theme) {
       {{12.5, 15, 0}, {27.5, 15, 1}, {12.5, 37, 1}, {27.5, 37, 0}},
       {{11.5, 13, 0}, {28.5, 13, 1}, {20, 26, 2}, {11.5, 39, 1}, {28.5, 39, 0}},
       {{13, 11, 1}, {27, 11, 1}, {13, 26, 2}, {27, 26, 2}, {13, 41, 2}, {27, 41, 2}},
-      {{10, 8.5, 1}, {20, 13, 1}, {30, 17.5, 1}, {13.5, 30, 2}, {26.5, 30, 2}, {13.5, 42, 2}, {26.5, 42, 2}},
-      {{13, 9, 0}, {27, 9, 0}, {13, 20.3, 0}, {27, 20.3, 0}, {13, 31.7, 0}, {27, 31.7, 0}, {13, 43, 0}, {27, 43, 0}},
-      {{10, 11, 0}, {20, 11, 0}, {30, 11, 0}, {10, 26, 2}, {20, 26, 2}, {30, 26, 2}, {10, 41, 1}, {20, 41, 1}, {30, 41, 1}},
+      {{10, 8.5, 1},
+       {20, 13, 1},
+       {30, 17.5, 1},
+       {13.5, 30, 2},
+       {26.5, 30, 2},
+       {13.5, 42, 2},
+       {26.5, 42, 2}},
+      {{13, 9, 0},
+       {27, 9, 0},
+       {13, 20.3, 0},
+       {27, 20.3, 0},
+       {13, 31.7, 0},
+       {27, 31.7, 0},
+       {13, 43, 0},
+       {27, 43, 0}},
+      {{10, 11, 0},
+       {20, 11, 0},
+       {30, 11, 0},
+       {10, 26, 2},
+       {20, 26, 2},
+       {30, 26, 2},
+       {10, 41, 1},
+       {20, 41, 1},
+       {30, 41, 1}},
   };
   static constexpr double kRadius[10] = {0, 0, 9, 7.4, 7.2, 6.4, 6.6, 5.4, 5.2, 5.2};
   if (n == 1) {
@@ -139,7 +162,8 @@ void DrawDots(cairo_t* cr, int n, const TileTheme& theme) {
 
 // ---- Bamboo ----
 
-void Stick(cairo_t* cr, const TileTheme& theme, double x, double y, double length, double angle, const Rgb& c) {
+void Stick(cairo_t* cr, const TileTheme& theme, double x, double y, double length, double angle,
+           const Rgb& c) {
   const double w = (length > 16 ? 5.4 : 4.6) + (theme.Mode == SymbolMode::Bold ? 1.2 : 0);
   cairo_save(cr);
   cairo_translate(cr, x, y);
@@ -251,14 +275,45 @@ void DrawBamboo(cairo_t* cr, int n, const TileTheme& theme) {
       {},
       {{20, 14.5, L, 0, false}, {20, 37.5, L, 0, false}},
       {{20, 14.5, L, 0, false}, {13, 37.5, L, 0, false}, {27, 37.5, L, 0, false}},
-      {{13, 14.5, L, 0, false}, {27, 14.5, L, 0, false}, {13, 37.5, L, 0, false}, {27, 37.5, L, 0, false}},
-      {{10.5, 14.5, L, 0, false}, {29.5, 14.5, L, 0, false}, {20, 26, L, 0, true}, {10.5, 37.5, L, 0, false}, {29.5, 37.5, L, 0, false}},
-      {{10, 14.5, L, 0, false}, {20, 14.5, L, 0, false}, {30, 14.5, L, 0, false}, {10, 37.5, L, 0, false}, {20, 37.5, L, 0, false}, {30, 37.5, L, 0, false}},
-      {{20, 10, S, 0, true}, {10, 26, S, 0, false}, {20, 26, S, 0, false}, {30, 26, S, 0, false}, {10, 41.5, S, 0, false}, {20, 41.5, S, 0, false}, {30, 41.5, S, 0, false}},
-      {{7.5, 14.5, L, 0, false}, {16, 14.5, L, -T, false}, {24, 14.5, L, T, false}, {32.5, 14.5, L, 0, false},
-       {7.5, 37.5, L, 0, false}, {16, 37.5, L, T, false}, {24, 37.5, L, -T, false}, {32.5, 37.5, L, 0, false}},
-      {{10, 10.5, S, 0, false}, {20, 10.5, S, 0, true}, {30, 10.5, S, 0, false}, {10, 26, S, 0, false}, {20, 26, S, 0, true},
-       {30, 26, S, 0, false}, {10, 41.5, S, 0, false}, {20, 41.5, S, 0, true}, {30, 41.5, S, 0, false}},
+      {{13, 14.5, L, 0, false},
+       {27, 14.5, L, 0, false},
+       {13, 37.5, L, 0, false},
+       {27, 37.5, L, 0, false}},
+      {{10.5, 14.5, L, 0, false},
+       {29.5, 14.5, L, 0, false},
+       {20, 26, L, 0, true},
+       {10.5, 37.5, L, 0, false},
+       {29.5, 37.5, L, 0, false}},
+      {{10, 14.5, L, 0, false},
+       {20, 14.5, L, 0, false},
+       {30, 14.5, L, 0, false},
+       {10, 37.5, L, 0, false},
+       {20, 37.5, L, 0, false},
+       {30, 37.5, L, 0, false}},
+      {{20, 10, S, 0, true},
+       {10, 26, S, 0, false},
+       {20, 26, S, 0, false},
+       {30, 26, S, 0, false},
+       {10, 41.5, S, 0, false},
+       {20, 41.5, S, 0, false},
+       {30, 41.5, S, 0, false}},
+      {{7.5, 14.5, L, 0, false},
+       {16, 14.5, L, -T, false},
+       {24, 14.5, L, T, false},
+       {32.5, 14.5, L, 0, false},
+       {7.5, 37.5, L, 0, false},
+       {16, 37.5, L, T, false},
+       {24, 37.5, L, -T, false},
+       {32.5, 37.5, L, 0, false}},
+      {{10, 10.5, S, 0, false},
+       {20, 10.5, S, 0, true},
+       {30, 10.5, S, 0, false},
+       {10, 26, S, 0, false},
+       {20, 26, S, 0, true},
+       {30, 26, S, 0, false},
+       {10, 41.5, S, 0, false},
+       {20, 41.5, S, 0, true},
+       {30, 41.5, S, 0, false}},
   };
   if (n == 1) {
     Bird(cr, theme);
@@ -276,7 +331,8 @@ TextStyle Cjk(const TileTheme& theme, double size) {
   return {theme.Mode == SymbolMode::Bold ? kCjkSans : kCjkSerif, size, true};
 }
 
-void Glyph(cairo_t* cr, const std::string& text, const TextStyle& style, double x, double y, const Rgb& c) {
+void Glyph(cairo_t* cr, const std::string& text, const TextStyle& style, double x, double y,
+           const Rgb& c) {
   SetColour(cr, c);
   ShowTextCentred(cr, text, style, x, y);
 }
@@ -343,7 +399,8 @@ void Blossom(cairo_t* cr, const TileTheme& theme, double x, double y, double r, 
   Fill(cr, theme.Gold);
 }
 
-void Leaf(cairo_t* cr, double x, double y, double length, double width, double angle, const Rgb& c) {
+void Leaf(cairo_t* cr, double x, double y, double length, double width, double angle,
+          const Rgb& c) {
   cairo_save(cr);
   cairo_translate(cr, x, y);
   cairo_rotate(cr, angle);
@@ -377,7 +434,9 @@ void Orchid(cairo_t* cr, const TileTheme& theme) {
   Stroke(cr, theme.Green, 1.8);
   const Rgb bloom = Mix(theme.Petal, theme.Blue, 0.45);
   for (const Point& c : {Point{13, 15}, Point{27, 12}}) {
-    for (int i = 0; i < 3; ++i) Ellipse(cr, c.X + std::cos(i * 2.1 - 1.6) * 3.4, c.Y + std::sin(i * 2.1 - 1.6) * 3.4, 3.8, 2.2, i * 2.1 - 1.6);
+    for (int i = 0; i < 3; ++i)
+      Ellipse(cr, c.X + std::cos(i * 2.1 - 1.6) * 3.4, c.Y + std::sin(i * 2.1 - 1.6) * 3.4, 3.8,
+              2.2, i * 2.1 - 1.6);
     Fill(cr, bloom);
     Circle(cr, c.X, c.Y, 1.5);
     Fill(cr, theme.Gold);
@@ -454,7 +513,8 @@ void Sun(cairo_t* cr, const TileTheme& theme) {
   for (int row = 0; row < 2; ++row) {
     const double y = 40 + row * 5;
     cairo_move_to(cr, 5, y);
-    for (int i = 0; i < 3; ++i) cairo_curve_to(cr, 7.5 + i * 10, y - 3.5, 12.5 + i * 10, y + 3.5, 15 + i * 10, y);
+    for (int i = 0; i < 3; ++i)
+      cairo_curve_to(cr, 7.5 + i * 10, y - 3.5, 12.5 + i * 10, y + 3.5, 15 + i * 10, y);
   }
   Stroke(cr, theme.Blue, 1.8);
 }
@@ -535,11 +595,16 @@ void DrawIndex(cairo_t* cr, int face, const TileTheme& theme) {
     ShowTextCentred(cr, IndexText(face), Cjk(theme, bold ? 12 : 11), 8.5, 8.5);
     return;
   }
-  ShowTextCentred(cr, IndexText(face), {"DejaVu Sans", bold ? 12 : 10.5, true}, bold ? 7 : 8, bold ? 7.5 : 8.5);
+  ShowTextCentred(cr, IndexText(face), {"DejaVu Sans", bold ? 12 : 10.5, true}, bold ? 7 : 8,
+                  bold ? 7.5 : 8.5);
 }
 
 void DrawMarkerShape(cairo_t* cr, int face, const TileTheme& theme, double x, double y) {
-  const int kind = face <= 27 ? (face - 1) / 9 : face <= 31 ? 3 : face <= 34 ? 4 : face <= 38 ? 5 : 6;
+  const int kind = face <= 27   ? (face - 1) / 9
+                   : face <= 31 ? 3
+                   : face <= 34 ? 4
+                   : face <= 38 ? 5
+                                : 6;
   cairo_new_path(cr);
   switch (kind) {
     case 0:
@@ -552,9 +617,7 @@ void DrawMarkerShape(cairo_t* cr, int face, const TileTheme& theme, double x, do
       cairo_line_to(cr, x - 4.2, y + 3.4);
       cairo_close_path(cr);
       break;
-    case 2:
-      cairo_rectangle(cr, x - 3.5, y - 3.5, 7, 7);
-      break;
+    case 2: cairo_rectangle(cr, x - 3.5, y - 3.5, 7, 7); break;
     case 3:
       cairo_move_to(cr, x, y - 4.5);
       cairo_line_to(cr, x + 4.5, y);
@@ -571,7 +634,8 @@ void DrawMarkerShape(cairo_t* cr, int face, const TileTheme& theme, double x, do
       cairo_close_path(cr);
       break;
     case 5:
-      for (int i = 0; i < 5; ++i) Circle(cr, x + std::cos(i * 1.2566) * 2.2, y + std::sin(i * 1.2566) * 2.2, 1.9);
+      for (int i = 0; i < 5; ++i)
+        Circle(cr, x + std::cos(i * 1.2566) * 2.2, y + std::sin(i * 1.2566) * 2.2, 1.9);
       break;
     default:
       for (int i = 0; i < 10; ++i) {
@@ -613,7 +677,8 @@ void DrawArt(cairo_t* cr, int face, const TileTheme& theme) {
 void RequireCjkFonts() {
   const std::string sample = "一二三四五六七八九萬東南西北中發龍";
   if (!FontHasText(kCjkSerif, sample) || !FontHasText(kCjkSans, sample))
-    throw std::runtime_error("the CJK fonts are missing: run scripts/install-deps.sh (fonts-noto-cjk)");
+    throw std::runtime_error(
+        "the CJK fonts are missing: run scripts/install-deps.sh (fonts-noto-cjk)");
 }
 
 void DrawSymbol(cairo_t* cr, int face, const TileTheme& theme) {

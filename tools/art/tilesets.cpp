@@ -26,7 +26,8 @@ constexpr int kMiniLayerShift = 2, kMiniOriginX = 22, kMiniOriginY = 28;
 // The tile-set preview fills the box: three rows of three tiles, the hover highlight (drawn at
 // 110, 71) falling on the middle one.
 constexpr int kPreviewRows = 3, kPreviewColumns = 3;
-constexpr int kPreviewFaces[kPreviewRows][kPreviewColumns] = {{1, 14, 25}, {28, 32, 41}, {9, 34, 36}};
+constexpr int kPreviewFaces[kPreviewRows][kPreviewColumns] = {
+    {1, 14, 25}, {28, 32, 41}, {9, 34, 36}};
 constexpr int kPreviewX[kPreviewColumns] = {54, 110, 166}, kPreviewY[kPreviewRows] = {9, 71, 133};
 constexpr int kJpegQuality = 95;
 
@@ -239,7 +240,8 @@ TBitmap32 FrameStrip(const TileTheme& theme) {
 }
 
 TBitmap32 FrameMask(const TileTheme& theme, TileStyle style) {
-  return Strip(5, kFrameW, kFrameH, [&](int k) { return AlphaAsGrey(FrameAlpha(theme, style, k == 0)); });
+  return Strip(5, kFrameW, kFrameH,
+               [&](int k) { return AlphaAsGrey(FrameAlpha(theme, style, k == 0)); });
 }
 
 TBitmap32 CornerStrip(const TileTheme& theme) {
@@ -278,7 +280,9 @@ TBitmap32 PreviewMask(const TileTheme& theme, TileStyle style) {
 // The metrics file: values on the lines the game reads, notes on the others.
 std::string Metrics() {
   std::vector<std::string> lines(49, "");
-  auto note = [&](int line, const char* text) { lines[static_cast<std::size_t>(line)] = std::string("; ") + text; };
+  auto note = [&](int line, const char* text) {
+    lines[static_cast<std::size_t>(line)] = std::string("; ") + text;
+  };
   auto value = [&](int line, int v) { lines[static_cast<std::size_t>(line)] = std::to_string(v); };
   note(0, "Tile-set metrics");
   value(1, 1), value(2, 0);
@@ -319,8 +323,8 @@ TColor32 Opaque(const Rgb& c) {
 }
 
 // The pictures that a fallback may stand in for, under prefix ("TileSets/<name>").
-void WriteFallbackPictures(const SourceTree& tree, const TileTheme& theme, const std::string& prefix,
-                           const TBitmap32& hover) {
+void WriteFallbackPictures(const SourceTree& tree, const TileTheme& theme,
+                           const std::string& prefix, const TBitmap32& hover) {
   tree.Write(prefix + "F.Q7B", BmpBytes(FrameStrip(theme), 24));
   tree.Write(prefix + "B.Q7B", BmpBytes(CornerStrip(theme), 24));
   tree.Write(prefix + "C.Q7B", BmpBytes(hover, 24));
@@ -338,7 +342,8 @@ void WriteTileSet(const SourceTree& tree, const TileTheme& theme) {
   const TBitmap32 hover = HoverCells(theme);
   tree.WriteText(set + ".crd", Metrics());
   tree.Write(set + ".Q7G", JpegBytes(sheets.Faces, kJpegQuality));
-  tree.Write(set + "Symb.Q7G", JpegBytes(Flattened(sheets.Symbols, Opaque(theme.FaceLight)), kJpegQuality));
+  tree.Write(set + "Symb.Q7G",
+             JpegBytes(Flattened(sheets.Symbols, Opaque(theme.FaceLight)), kJpegQuality));
   tree.Write(set + "Symba.Q7G", JpegBytes(AlphaAsGrey(sheets.Symbols), kJpegQuality));
   tree.Write(set + "E.Q7B", BmpBytes(hover, 24));
   tree.Write(set + "Ea.Q7B", MaskBytes(hover));
@@ -356,7 +361,8 @@ int main(int argc, char** argv) {
   try {
     RequireCjkFonts();
     const SourceTree tree(argv[1]);
-    for (const TileTheme& theme : {MahJongg(), Jade(), Midnight(), Parchment(), Porcelain(), HighContrast(), ClearSuits()})
+    for (const TileTheme& theme :
+         {MahJongg(), Jade(), Midnight(), Parchment(), Porcelain(), HighContrast(), ClearSuits()})
       WriteTileSet(tree, theme);
     // The pictures that every fallback names are the classic set's.
     WriteFallbackPictures(tree, MahJongg(), "TileSets/Default", HoverCells(MahJongg()));

@@ -45,7 +45,9 @@ double TNoise::Uniform(double low, double high) {
   return low + (high - low) * static_cast<double>(Bits() >> 11) / 9007199254740992.0;
 }
 
-int TNoise::Below(int count) { return static_cast<int>(Bits() % static_cast<std::uint64_t>(count)); }
+int TNoise::Below(int count) {
+  return static_cast<int>(Bits() % static_cast<std::uint64_t>(count));
+}
 
 double SmoothStep(double t, double length) {
   if (t <= 0) return 0;
@@ -157,7 +159,8 @@ class TAllpass {
   std::size_t FIndex = 0;
 };
 
-constexpr std::array<std::size_t, 8> kCombLengths = {1116, 1188, 1277, 1356, 1422, 1491, 1557, 1617};
+constexpr std::array<std::size_t, 8> kCombLengths = {1116, 1188, 1277, 1356,
+                                                     1422, 1491, 1557, 1617};
 constexpr std::array<std::size_t, 4> kAllpassLengths = {556, 441, 341, 225};
 // The right channel's delays are a little longer, which decorrelates the two sides.
 constexpr std::size_t kStereoSpread = 23;
@@ -167,7 +170,8 @@ constexpr double kReverbInputGain = 0.015;
 std::vector<float> ReverbChannel(const std::vector<float>& input, const TReverbSettings& settings,
                                  std::size_t spread) {
   std::vector<TComb> combs;
-  for (std::size_t length : kCombLengths) combs.emplace_back(length + spread, settings.Feedback, settings.Damping);
+  for (std::size_t length : kCombLengths)
+    combs.emplace_back(length + spread, settings.Feedback, settings.Damping);
   std::vector<TAllpass> allpasses;
   for (std::size_t length : kAllpassLengths) allpasses.emplace_back(length + spread);
   std::vector<float> output(input.size());
@@ -224,14 +228,16 @@ void ApplyGain(TStereo& sound, std::size_t first, std::size_t count, GainFn gain
 
 void FadeIn(TStereo& sound, double seconds) {
   const std::size_t count = std::min(Frames(seconds), sound.Size());
-  ApplyGain(sound, 0, count, [&](std::size_t k) { return SmoothStep(static_cast<double>(k), count); });
+  ApplyGain(sound, 0, count,
+            [&](std::size_t k) { return SmoothStep(static_cast<double>(k), count); });
 }
 
 void FadeOut(TStereo& sound, double seconds) {
   const std::size_t count = std::min(Frames(seconds), sound.Size());
   // The last frame lands on exactly 0.
-  ApplyGain(sound, sound.Size() - count, count,
-            [&](std::size_t k) { return SmoothStep(static_cast<double>(count - 1 - k), count - 1); });
+  ApplyGain(sound, sound.Size() - count, count, [&](std::size_t k) {
+    return SmoothStep(static_cast<double>(count - 1 - k), count - 1);
+  });
 }
 
 void Reverse(TStereo& sound) {
@@ -247,13 +253,15 @@ void RotateLoop(TStereo& sound, std::size_t frame) {
 
 float Peak(const TStereo& sound) {
   float peak = 0;
-  for (std::size_t i = 0; i < sound.Size(); ++i) peak = std::max({peak, std::abs(sound.L[i]), std::abs(sound.R[i])});
+  for (std::size_t i = 0; i < sound.Size(); ++i)
+    peak = std::max({peak, std::abs(sound.L[i]), std::abs(sound.R[i])});
   return peak;
 }
 
 double Rms(const TStereo& sound) {
   double sum = 0;
-  for (std::size_t i = 0; i < sound.Size(); ++i) sum += double(sound.L[i]) * sound.L[i] + double(sound.R[i]) * sound.R[i];
+  for (std::size_t i = 0; i < sound.Size(); ++i)
+    sum += double(sound.L[i]) * sound.L[i] + double(sound.R[i]) * sound.R[i];
   return sound.Size() == 0 ? 0 : std::sqrt(sum / (2.0 * static_cast<double>(sound.Size())));
 }
 
@@ -271,7 +279,9 @@ double LoudestWindowRms(const TStereo& sound) {
   const std::size_t window = std::min(Frames(0.1), sound.Size());
   if (window == 0) return 0;
   double sum = 0, loudest = 0;
-  const auto energy = [&](std::size_t i) { return double(sound.L[i]) * sound.L[i] + double(sound.R[i]) * sound.R[i]; };
+  const auto energy = [&](std::size_t i) {
+    return double(sound.L[i]) * sound.L[i] + double(sound.R[i]) * sound.R[i];
+  };
   for (std::size_t i = 0; i < sound.Size(); ++i) {
     sum += energy(i);
     if (i >= window) sum -= energy(i - window);

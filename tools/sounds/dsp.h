@@ -9,7 +9,9 @@
 constexpr int kSampleRate = 44100;
 constexpr double kPi = 3.14159265358979323846;
 
-inline std::size_t Frames(double seconds) { return static_cast<std::size_t>(seconds * kSampleRate + 0.5); }
+inline std::size_t Frames(double seconds) {
+  return static_cast<std::size_t>(seconds * kSampleRate + 0.5);
+}
 
 // A stereo sound; a frame past the end is not written.
 struct TStereo {

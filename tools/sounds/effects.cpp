@@ -38,8 +38,13 @@ const TTileMaterial kBone = {{{{2350, 1.0, 0.016},
                                {9400, 0.12, 0.003},
                                {820, 0.7, 0.035},
                                {1370, 0.5, 0.022}},
-                              0.0007, 0.4, 0.0015, 2500},
-                             1.09, 0.009, 0.22};
+                              0.0007,
+                              0.4,
+                              0.0015,
+                              2500},
+                             1.09,
+                             0.009,
+                             0.22};
 
 // Polished stone: lower, longer-ringing modes, a gritty contact and a quicker rebound.
 const TTileMaterial kStone = {{{{1830, 1.0, 0.03},
@@ -48,17 +53,36 @@ const TTileMaterial kStone = {{{{1830, 1.0, 0.03},
                                 {6180, 0.3, 0.01},
                                 {8350, 0.15, 0.006},
                                 {560, 0.5, 0.03}},
-                               0.0005, 0.6, 0.0025, 1500},
-                              1.13, 0.006, 0.3};
+                               0.0005,
+                               0.6,
+                               0.0025,
+                               1500},
+                              1.13,
+                              0.006,
+                              0.3};
 
-const TStrikeSound kSoftKnock = {{{1480, 1.0, 0.006}, {2620, 0.45, 0.004}, {4050, 0.18, 0.0025}, {640, 0.5, 0.01}},
-                                 0.0006, 0.25, 0.001, 2000};
-const TStrikeSound kWoodKnock = {{{1100, 1.0, 0.008}, {1980, 0.4, 0.005}, {3200, 0.12, 0.003}, {480, 0.6, 0.012}},
-                                   0.0009, 0.15, 0.001, 1500};
+const TStrikeSound kSoftKnock = {
+    {{1480, 1.0, 0.006}, {2620, 0.45, 0.004}, {4050, 0.18, 0.0025}, {640, 0.5, 0.01}},
+    0.0006,
+    0.25,
+    0.001,
+    2000};
+const TStrikeSound kWoodKnock = {
+    {{1100, 1.0, 0.008}, {1980, 0.4, 0.005}, {3200, 0.12, 0.003}, {480, 0.6, 0.012}},
+    0.0009,
+    0.15,
+    0.001,
+    1500};
 // A small clock's escapement: a hard metallic tick over a faint wooden case.
-const TStrikeSound kEscapement = {
-    {{3150, 1.0, 0.006}, {4720, 0.6, 0.004}, {6950, 0.35, 0.0025}, {1240, 0.45, 0.01}, {430, 0.25, 0.02}},
-    0.0001, 0.5, 0.0008, 3000};
+const TStrikeSound kEscapement = {{{3150, 1.0, 0.006},
+                                   {4720, 0.6, 0.004},
+                                   {6950, 0.35, 0.0025},
+                                   {1240, 0.45, 0.01},
+                                   {430, 0.25, 0.02}},
+                                  0.0001,
+                                  0.5,
+                                  0.0008,
+                                  3000};
 
 const TSoundStyle kDefaultStyle = {kBone, kSoftKnock, 72, 0.8};
 const TSoundStyle kJadeStyle = {kStone, kSoftKnock, 72, 0.8};
@@ -77,12 +101,13 @@ void Finish(TStereo& sound, const TReverbSettings& reverb, double fadeOut) {
   FadeOut(sound, fadeOut);
 }
 
-void AddClack(TStereo& out, const TTileMaterial& tile, double time, double tuning, double gain, double pan,
-              TNoise& noise) {
+void AddClack(TStereo& out, const TTileMaterial& tile, double time, double tuning, double gain,
+              double pan, TNoise& noise) {
   const std::vector<float> struck = StruckBody(tile.Body, tuning, 0.15, noise);
   out.Mix(struck, At(time), gain, pan);
   // The partner answers a moment later: two touches, not one louder one.
-  out.Mix(StruckBody(tile.Body, tuning * tile.Partner, 0.15, noise), At(time + kPartnerDelay), 0.8 * gain, pan);
+  out.Mix(StruckBody(tile.Body, tuning * tile.Partner, 0.15, noise), At(time + kPartnerDelay),
+          0.8 * gain, pan);
   out.Mix(struck, At(time + tile.Bounce), tile.BounceLevel * gain, pan);
 }
 
@@ -91,7 +116,8 @@ struct TNote {
 };
 
 // Bells doubled an octave lower by a soft pluck, spread from left to right in playing order.
-void AddTune(TStereo& out, const TSoundStyle& style, std::initializer_list<TNote> notes, double pluck, TNoise& noise) {
+void AddTune(TStereo& out, const TSoundStyle& style, std::initializer_list<TNote> notes,
+             double pluck, TNoise& noise) {
   const double count = static_cast<double>(notes.size());
   double index = 0;
   for (const TNote& note : notes) {
@@ -99,7 +125,8 @@ void AddTune(TStereo& out, const TSoundStyle& style, std::initializer_list<TNote
     const double frequency = NoteFrequency(style.Tonic + note.Step);
     out.Mix(Bell(frequency, note.Length, style.Brightness), At(note.Time), note.Gain, pan);
     if (pluck > 0)
-      out.Mix(Pluck(frequency / 2, note.Length, 0.5, 1.2, noise), At(note.Time), pluck * note.Gain, pan);
+      out.Mix(Pluck(frequency / 2, note.Length, 0.5, 1.2, noise), At(note.Time), pluck * note.Gain,
+              pan);
     ++index;
   }
 }
@@ -173,8 +200,8 @@ TStereo Clock(const TSoundStyle&, TNoise& noise) {
   TStereo out(Frames(kPeriod * kTicks + 0.6));
   for (int k = 0; k < kTicks; ++k) {
     const bool tock = k % 2 == 1;
-    out.Mix(StruckBody(kEscapement, tock ? 0.84 : 1.0, 0.1, noise), Frames(0.01 + k * kPeriod), tock ? 0.8 : 1.0,
-            0);
+    out.Mix(StruckBody(kEscapement, tock ? 0.84 : 1.0, 0.1, noise), Frames(0.01 + k * kPeriod),
+            tock ? 0.8 : 1.0, 0);
   }
   AddReverb(out, kSmallRoom);
   WrapInto(out, Frames(kPeriod * kTicks));
@@ -185,11 +212,10 @@ TStereo Lost(const TSoundStyle& style, TNoise& noise) {
   TStereo out(Frames(2.4));
   for (double step : {-12.0, -9.0, -5.0})
     out.Mix(Pad(NoteFrequency(style.Tonic + step), 2.0, 900, noise), At(0.1), 0.12, 0);
-  for (const TNote& note :
-       {TNote{0, 7, 1.2, 1}, TNote{0.2, 3, 1.2, 0.9}, TNote{0.4, 0, 1.2, 0.85}, TNote{0.6, -2, 1.2, 0.8},
-        TNote{0.85, -5, 1.5, 0.9}})
-    out.Mix(Pluck(NoteFrequency(style.Tonic + note.Step), note.Length, 0.35, 1.4, noise), At(note.Time), note.Gain,
-            0.15 * note.Step / 7);
+  for (const TNote& note : {TNote{0, 7, 1.2, 1}, TNote{0.2, 3, 1.2, 0.9}, TNote{0.4, 0, 1.2, 0.85},
+                            TNote{0.6, -2, 1.2, 0.8}, TNote{0.85, -5, 1.5, 0.9}})
+    out.Mix(Pluck(NoteFrequency(style.Tonic + note.Step), note.Length, 0.35, 1.4, noise),
+            At(note.Time), note.Gain, 0.15 * note.Step / 7);
   Finish(out, kHall, 0.4);
   return out;
 }
@@ -197,7 +223,11 @@ TStereo Lost(const TSoundStyle& style, TNoise& noise) {
 TStereo Solved(const TSoundStyle& style, TNoise& noise) {
   TStereo out(Frames(2.0));
   AddTune(out, style,
-          {{0, 0, 1.6, 0.8}, {0.09, 4, 1.6, 0.8}, {0.18, 7, 1.6, 0.85}, {0.27, 12, 1.6, 0.9}, {0.36, 16, 1.6, 1}},
+          {{0, 0, 1.6, 0.8},
+           {0.09, 4, 1.6, 0.8},
+           {0.18, 7, 1.6, 0.85},
+           {0.27, 12, 1.6, 0.9},
+           {0.36, 16, 1.6, 1}},
           0.5, noise);
   Finish(out, kHall, 0.4);
   return out;
@@ -216,15 +246,16 @@ TStereo NewRecord(const TSoundStyle& style, TNoise& noise) {
            {0.4, 19, 0.8, 0.8},
            {0.48, 24, 0.8, 0.85}},
           0.4, noise);
-  AddTune(out, style, {{0.64, 12, 2.4, 0.6}, {0.64, 16, 2.4, 0.5}, {0.64, 19, 2.4, 0.5}, {0.64, 24, 2.4, 0.6}}, 0.4,
-          noise);
+  AddTune(out, style,
+          {{0.64, 12, 2.4, 0.6}, {0.64, 16, 2.4, 0.5}, {0.64, 19, 2.4, 0.5}, {0.64, 24, 2.4, 0.6}},
+          0.4, noise);
   for (double step : {0.0, 7.0, 12.0, 16.0})
     out.Mix(Pad(NoteFrequency(style.Tonic + step - 12), 2.4, 1400, noise), At(0.6), 0.1, 0);
   for (int i = 0; i < 10; ++i) {
     const double step = kSparkle[noise.Below(6)];
     const double pan = noise.Uniform(-0.7, 0.7);
-    out.Mix(Bell(NoteFrequency(style.Tonic + step), 0.8, style.Brightness), At(0.75 + 0.13 * i), 0.25 * (1 - i / 12.0),
-            pan);
+    out.Mix(Bell(NoteFrequency(style.Tonic + step), 0.8, style.Brightness), At(0.75 + 0.13 * i),
+            0.25 * (1 - i / 12.0), pan);
   }
   Finish(out, kHall, 0.5);
   return out;
@@ -241,7 +272,11 @@ TStereo Speed(const TSoundStyle& style, TNoise& noise) {
 TStereo SuperSpeed(const TSoundStyle& style, TNoise& noise) {
   TStereo out(Frames(1.0));
   AddTune(out, style,
-          {{0, 12, 0.6, 0.7}, {0.05, 16, 0.6, 0.75}, {0.1, 19, 0.6, 0.8}, {0.15, 24, 0.6, 0.85}, {0.2, 28, 0.6, 0.9},
+          {{0, 12, 0.6, 0.7},
+           {0.05, 16, 0.6, 0.75},
+           {0.1, 19, 0.6, 0.8},
+           {0.15, 24, 0.6, 0.85},
+           {0.2, 28, 0.6, 0.9},
            {0.3, 31, 0.6, 0.8}},
           0, noise);
   out.Mix(Swish(700, 6000, 0.45, noise), At(0), 0.5, 0);
@@ -276,9 +311,9 @@ struct TLoudness {
 };
 
 constexpr TLoudness kEveryClick = {0.025, 0.16, 5500};  // -32 dBFS, peaks at most -16 dBFS
-constexpr TLoudness kRefusal = {0.01, 0.05, 3000};     // -40 dBFS: below the clack it answers
-constexpr TLoudness kNow = {0.06, 0.3, 7000};          // -24.4 dBFS: undo, reshuffle, warnings
-constexpr TLoudness kReward = {0.14, 0.6, 0};          // -17 dBFS
+constexpr TLoudness kRefusal = {0.01, 0.05, 3000};      // -40 dBFS: below the clack it answers
+constexpr TLoudness kNow = {0.06, 0.3, 7000};           // -24.4 dBFS: undo, reshuffle, warnings
+constexpr TLoudness kReward = {0.14, 0.6, 0};           // -17 dBFS
 
 struct TEffectRecipe {
   std::string_view Suffix;
@@ -287,13 +322,14 @@ struct TEffectRecipe {
   int Takes;  // variations of the sound; the first is the file the game always finds
 };
 
-constexpr TEffectRecipe kRecipes[] = {{"Button", Button, kEveryClick, 1},  {"Clack", Clack, kEveryClick, 4},
-                                      {"Move", Move, kEveryClick, 3},      {"Reshuffl", Reshuffle, kNow, 1},
-                                      {"Clock", Clock, kNow, 1},           {"Lost", Lost, kNow, 1},
-                                      {"Solved", Solved, kReward, 1},      {"NewHi", NewRecord, kReward, 1},
-                                      {"Speed", Speed, kNow, 1},           {"SSpeed", SuperSpeed, kNow, 1},
-                                      {"TBack", TakeBack, kNow, 1},        {"Hint", Hint, kReward, 1},
-                                      {"Error", Error, kRefusal, 1}};
+constexpr TEffectRecipe kRecipes[] = {
+    {"Button", Button, kEveryClick, 1}, {"Clack", Clack, kEveryClick, 4},
+    {"Move", Move, kEveryClick, 3},     {"Reshuffl", Reshuffle, kNow, 1},
+    {"Clock", Clock, kNow, 1},          {"Lost", Lost, kNow, 1},
+    {"Solved", Solved, kReward, 1},     {"NewHi", NewRecord, kReward, 1},
+    {"Speed", Speed, kNow, 1},          {"SSpeed", SuperSpeed, kNow, 1},
+    {"TBack", TakeBack, kNow, 1},       {"Hint", Hint, kReward, 1},
+    {"Error", Error, kRefusal, 1}};
 
 struct TEffectSet {
   std::string_view Name;
@@ -333,7 +369,8 @@ TSoundStyle Take(const TSoundStyle& style, int take, TNoise& noise) {
   return varied;
 }
 
-TStereo RenderTake(const TEffectRecipe& recipe, const TSoundStyle& style, int take, const std::string& name) {
+TStereo RenderTake(const TEffectRecipe& recipe, const TSoundStyle& style, int take,
+                   const std::string& name) {
   TNoise noise(SeedOf(name));
   TStereo sound = recipe.Render(Take(style, take, noise), noise);
   // Three stages: nothing of a click is left to hear an octave above the corner.
@@ -358,7 +395,8 @@ std::vector<TEffectFile> RenderEffects() {
     for (std::string_view suffix : set.Suffixes) {
       const TEffectRecipe& recipe = RecipeOf(suffix);
       for (int take = 1; take <= recipe.Takes; ++take) {
-        const std::string name = TakeFileName(std::string(set.Name) + "_" + std::string(suffix), take);
+        const std::string name =
+            TakeFileName(std::string(set.Name) + "_" + std::string(suffix), take);
         files.push_back({name, RenderTake(recipe, set.Style, take, name)});
       }
     }

@@ -8,7 +8,8 @@
 #include "tools/sounds/dsp.h"
 
 struct TEffectFile {
-  std::string Name;  // below "Sounds\", without ".Q7V": set name, "_", effect suffix, take number from 2
+  std::string
+      Name;  // below "Sounds\", without ".Q7V": set name, "_", effect suffix, take number from 2
   TStereo Sound;
 };
 

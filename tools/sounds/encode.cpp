@@ -21,7 +21,8 @@ std::int16_t Pcm16(float x) {
   return static_cast<std::int16_t>(std::lround(std::clamp(x, -1.0f, 1.0f) * 32767.0f));
 }
 
-void PutPages(std::vector<std::uint8_t>& out, ogg_stream_state& stream, int (*take)(ogg_stream_state*, ogg_page*)) {
+void PutPages(std::vector<std::uint8_t>& out, ogg_stream_state& stream,
+              int (*take)(ogg_stream_state*, ogg_page*)) {
   ogg_page page;
   while (take(&stream, &page) != 0) {
     out.insert(out.end(), page.header, page.header + page.header_len);
@@ -64,7 +65,8 @@ class TVorbisEncoder {
   }
 
   // Hands `count` frames from `first` to the encoder; a count of 0 ends the stream.
-  void Write(const TStereo& sound, std::size_t first, std::size_t count, std::vector<std::uint8_t>& out) {
+  void Write(const TStereo& sound, std::size_t first, std::size_t count,
+             std::vector<std::uint8_t>& out) {
     if (count > 0) {
       float** buffer = vorbis_analysis_buffer(&FDsp, static_cast<int>(count));
       std::copy_n(sound.L.begin() + static_cast<std::ptrdiff_t>(first), count, buffer[0]);
@@ -119,7 +121,8 @@ std::vector<std::uint8_t> WavFile(const TStereo& sound) {
   return out;
 }
 
-std::vector<std::uint8_t> OggVorbisFile(const TStereo& sound, double quality, const std::string& title) {
+std::vector<std::uint8_t> OggVorbisFile(const TStereo& sound, double quality,
+                                        const std::string& title) {
   constexpr std::size_t kChunk = 4096;
   std::vector<std::uint8_t> out;
   TVorbisEncoder encoder(quality, title);

@@ -12,4 +12,5 @@ std::vector<std::uint8_t> WavFile(const TStereo& sound);
 
 // An Ogg Vorbis stream of variable bit rate at `quality` (-0.1 to 1) with the piece's title; the
 // same sound always gives the same bytes.
-std::vector<std::uint8_t> OggVorbisFile(const TStereo& sound, double quality, const std::string& title);
+std::vector<std::uint8_t> OggVorbisFile(const TStereo& sound, double quality,
+                                        const std::string& title);

@@ -23,12 +23,12 @@ struct TPiece {
   std::string_view Name;
   int BeatFrames;  // a whole number, so every bar and the loop are whole numbers of frames
   int BeatsPerBar;
-  int Tonic;                // MIDI note
-  std::vector<int> Scale;   // the five pentatonic steps
+  int Tonic;                   // MIDI note
+  std::vector<int> Scale;      // the five pentatonic steps
   std::vector<TChord> Chords;  // two bars each, the last leading back to the first
-  int Cycles;               // times the chord cycle is played in one period
+  int Cycles;                  // times the chord cycle is played in one period
   TVoice Lead;
-  int LeadOctave;           // semitones the melody lies above the tonic
+  int LeadOctave;  // semitones the melody lies above the tonic
   bool Rain;
   double PadCutoff;
   TReverbSettings Reverb;
@@ -36,7 +36,7 @@ struct TPiece {
 };
 
 constexpr int kBarsPerChord = 2;
-constexpr double kTail = 8.0;  // seconds rendered past the loop for ringing notes and echoes
+constexpr double kTail = 8.0;      // seconds rendered past the loop for ringing notes and echoes
 constexpr double kLoopEdge = 2.0;  // seconds either side of the loop point that must sound alike
 constexpr double kLevel = 0.1;
 constexpr double kCeiling = 0.75;
@@ -45,18 +45,70 @@ const std::vector<int> kMajorPentatonic = {0, 2, 4, 7, 9};
 const std::vector<int> kMinorPentatonic = {0, 3, 5, 7, 10};
 
 const TPiece kPieces[] = {
-    {"Autumn", 42000, 3, 62, kMinorPentatonic,
-     {{-12, {-9, -5, -2, 2}}, {-16, {-12, -9, -5, -2}}, {-21, {-9, -5, -2, 3}}, {-14, {-10, -7, -2, 2}}},
-     8, TVoice::Pluck, 0, false, 1000, {0.86, 0.4, 0.28}, 11},
-    {"Bamboo Rain", 36750, 4, 67, kMajorPentatonic,
-     {{-24, {-12, -8, -5, 2}}, {-27, {-12, -8, -5, -3}}, {-19, {-12, -7, -3, 2}}, {-17, {-10, -5, -3, 2}}},
-     7, TVoice::Flute, 0, true, 900, {0.87, 0.45, 0.3}, 23},
-    {"Lantern", 44100, 4, 65, kMajorPentatonic,
-     {{-24, {-12, -8, -5, -3}}, {-27, {-12, -8, -5, -1}}, {-22, {-10, -7, -3, 0}}, {-17, {-12, -10, -5, -3}}},
-     6, TVoice::Bell, 12, false, 1100, {0.88, 0.35, 0.32}, 37},
-    {"Still Water", 49000, 4, 64, kMinorPentatonic,
-     {{-24, {-9, -5, -2, 2}}, {-28, {-12, -9, -5, 0}}, {-19, {-12, -7, -4, -2}}, {-17, {-10, -7, -5, -2}}},
-     6, TVoice::Flute, 0, false, 800, {0.9, 0.4, 0.36}, 41},
+    {"Autumn",
+     42000,
+     3,
+     62,
+     kMinorPentatonic,
+     {{-12, {-9, -5, -2, 2}},
+      {-16, {-12, -9, -5, -2}},
+      {-21, {-9, -5, -2, 3}},
+      {-14, {-10, -7, -2, 2}}},
+     8,
+     TVoice::Pluck,
+     0,
+     false,
+     1000,
+     {0.86, 0.4, 0.28},
+     11},
+    {"Bamboo Rain",
+     36750,
+     4,
+     67,
+     kMajorPentatonic,
+     {{-24, {-12, -8, -5, 2}},
+      {-27, {-12, -8, -5, -3}},
+      {-19, {-12, -7, -3, 2}},
+      {-17, {-10, -5, -3, 2}}},
+     7,
+     TVoice::Flute,
+     0,
+     true,
+     900,
+     {0.87, 0.45, 0.3},
+     23},
+    {"Lantern",
+     44100,
+     4,
+     65,
+     kMajorPentatonic,
+     {{-24, {-12, -8, -5, -3}},
+      {-27, {-12, -8, -5, -1}},
+      {-22, {-10, -7, -3, 0}},
+      {-17, {-12, -10, -5, -3}}},
+     6,
+     TVoice::Bell,
+     12,
+     false,
+     1100,
+     {0.88, 0.35, 0.32},
+     37},
+    {"Still Water",
+     49000,
+     4,
+     64,
+     kMinorPentatonic,
+     {{-24, {-9, -5, -2, 2}},
+      {-28, {-12, -9, -5, 0}},
+      {-19, {-12, -7, -4, -2}},
+      {-17, {-10, -7, -5, -2}}},
+     6,
+     TVoice::Flute,
+     0,
+     false,
+     800,
+     {0.9, 0.4, 0.36},
+     41},
 };
 
 const TPiece& PieceNamed(const std::string& name) {
@@ -77,7 +129,8 @@ const std::vector<TRhythm>& Rhythms(int beatsPerBar, bool closing) {
                                                  {{0, 2}, {2, 1}, {3, 1}},
                                                  {{0, 0.5}, {0.5, 0.5}, {1, 1}, {2, 2}},
                                                  {{0, 1}, {1, 0.5}, {1.5, 0.5}, {2, 1.5}}};
-  static const std::vector<TRhythm> kClosing4 = {{{0, 4}}, {{0, 1}, {1, 3}}, {{0, 3}}, {{0, 2}, {2, 2}}};
+  static const std::vector<TRhythm> kClosing4 = {
+      {{0, 4}}, {{0, 1}, {1, 3}}, {{0, 3}}, {{0, 2}, {2, 2}}};
   static const std::vector<TRhythm> kOpening3 = {{{0, 1}, {1, 1}, {2, 1}},
                                                  {{0, 2}, {2, 1}},
                                                  {{0, 1.5}, {1.5, 0.5}, {2, 1}},
@@ -99,7 +152,9 @@ int StepOf(const TPiece& piece, int degree) {
 }
 
 bool InChord(const TPiece& piece, const TChord& chord, int degree) {
-  const auto sameClass = [&](int step) { return ((step - StepOf(piece, degree)) % 12 + 12) % 12 == 0; };
+  const auto sameClass = [&](int step) {
+    return ((step - StepOf(piece, degree)) % 12 + 12) % 12 == 0;
+  };
   return sameClass(chord.Bass) || std::any_of(chord.Tones.begin(), chord.Tones.end(), sameClass);
 }
 
@@ -121,7 +176,8 @@ std::vector<TMelodyNote> ComposeMelody(const TPiece& piece, TNoise& noise) {
   for (int bar = 0; bar < bars; ++bar) {
     const TChord& chord = piece.Chords[static_cast<std::size_t>(bar / kBarsPerChord)];
     const std::vector<TRhythm>& choices = Rhythms(piece.BeatsPerBar, bar % 2 == 1);
-    const TRhythm& rhythm = choices[static_cast<std::size_t>(noise.Below(static_cast<int>(choices.size())))];
+    const TRhythm& rhythm =
+        choices[static_cast<std::size_t>(noise.Below(static_cast<int>(choices.size())))];
     for (const TBeatNote& note : rhythm) {
       int next = degree + kSteps[noise.Below(std::size(kSteps))];
       if (next < kLowest || next > kHighest) next = 2 * degree - next;
@@ -136,13 +192,15 @@ std::vector<TMelodyNote> ComposeMelody(const TPiece& piece, TNoise& noise) {
 
 // The melody as played in cycle `cycle`: as composed, then with some notes moved by a step, then
 // thinned out; the first and last note of the cycle stay.
-std::vector<TMelodyNote> Variation(const std::vector<TMelodyNote>& theme, int cycle, TNoise& noise) {
+std::vector<TMelodyNote> Variation(const std::vector<TMelodyNote>& theme, int cycle,
+                                   TNoise& noise) {
   if (cycle == 0) return theme;
   std::vector<TMelodyNote> varied;
   for (std::size_t i = 0; i < theme.size(); ++i) {
     TMelodyNote note = theme[i];
     const bool kept = i == 0 || i + 1 == theme.size();
-    if (!kept && cycle % 2 == 1 && noise.Uniform(0, 1) < 0.3) note.Degree += noise.Below(2) == 0 ? -1 : 1;
+    if (!kept && cycle % 2 == 1 && noise.Uniform(0, 1) < 0.3)
+      note.Degree += noise.Below(2) == 0 ? -1 : 1;
     if (!kept && cycle % 2 == 0 && noise.Uniform(0, 1) < 0.35) continue;
     varied.push_back(note);
   }
@@ -155,18 +213,21 @@ class TArrangement {
   explicit TArrangement(const TPiece& piece)
       : FPiece(piece),
         FCycleBeats(static_cast<int>(piece.Chords.size()) * kBarsPerChord * piece.BeatsPerBar),
-        FLoopFrames(static_cast<std::size_t>(FCycleBeats) * static_cast<std::size_t>(piece.BeatFrames) *
+        FLoopFrames(static_cast<std::size_t>(FCycleBeats) *
+                    static_cast<std::size_t>(piece.BeatFrames) *
                     static_cast<std::size_t>(piece.Cycles)),
         FMix(FLoopFrames + Frames(kTail)),
         FNoise(piece.Seed) {}
 
   // Two themes take turns, each played twice in a row: as composed or thinned out, then varied.
   TStereo Render() {
-    const std::vector<TMelodyNote> themes[] = {ComposeMelody(FPiece, FNoise), ComposeMelody(FPiece, FNoise)};
+    const std::vector<TMelodyNote> themes[] = {ComposeMelody(FPiece, FNoise),
+                                               ComposeMelody(FPiece, FNoise)};
     for (int cycle = 0; cycle < FPiece.Cycles; ++cycle) {
       AddHarmony(cycle);
       const std::vector<TMelodyNote>& theme = themes[(cycle / 2) % 2];
-      for (const TMelodyNote& note : Variation(theme, cycle / 4 * 2 + cycle % 2, FNoise)) AddLead(cycle, note);
+      for (const TMelodyNote& note : Variation(theme, cycle / 4 * 2 + cycle % 2, FNoise))
+        AddLead(cycle, note);
       if (cycle > 0) AddArpeggios(cycle);
     }
     if (FPiece.Rain) AddRain();
@@ -191,7 +252,8 @@ class TArrangement {
   // The bar start where the music is as loud just before as just after, so that the restart of
   // the loop is not heard as a fade and an attack.
   std::size_t QuietestSeam() const {
-    const std::size_t bar = static_cast<std::size_t>(FPiece.BeatsPerBar) * static_cast<std::size_t>(FPiece.BeatFrames);
+    const std::size_t bar =
+        static_cast<std::size_t>(FPiece.BeatsPerBar) * static_cast<std::size_t>(FPiece.BeatFrames);
     const std::size_t edge = Frames(kLoopEdge);
     std::size_t best = 0;
     double smallest = 1e9;
@@ -214,11 +276,11 @@ class TArrangement {
       const double start = static_cast<double>(c) * ChordBeats();
       const double length = ChordBeats() * BeatSeconds() + 1.2;
       for (std::size_t t = 0; t < chord.Tones.size(); ++t)
-        FMix.Mix(Pad(Frequency(chord.Tones[t]), length, FPiece.PadCutoff, FNoise), FrameAt(cycle, start), 0.1,
-                 t % 2 == 0 ? -0.5 : 0.5);
+        FMix.Mix(Pad(Frequency(chord.Tones[t]), length, FPiece.PadCutoff, FNoise),
+                 FrameAt(cycle, start), 0.1, t % 2 == 0 ? -0.5 : 0.5);
       for (int bar = 0; bar < kBarsPerChord; ++bar)
-        FMix.Mix(Bass(Frequency(chord.Bass), BarBeats() * BeatSeconds() + 1.0), FrameAt(cycle, start + bar * BarBeats()),
-                 bar == 0 ? 0.12 : 0.08, 0);
+        FMix.Mix(Bass(Frequency(chord.Bass), BarBeats() * BeatSeconds() + 1.0),
+                 FrameAt(cycle, start + bar * BarBeats()), bar == 0 ? 0.12 : 0.08, 0);
       FMix.Mix(Bell(Frequency(chord.Tones.back() + 12), 3.0, 0.4), FrameAt(cycle, start), 0.1, 0.4);
     }
   }
@@ -251,8 +313,9 @@ class TArrangement {
       const int turn = position % (2 * (tones - 1));
       const int index = turn < tones ? turn : 2 * (tones - 1) - turn;
       const std::size_t at = FrameAt(cycle, beat) + Frames(FNoise.Uniform(0, 0.006));
-      FMix.Mix(Pluck(Frequency(chord.Tones[static_cast<std::size_t>(index)] + 12), 1.6, 0.3, 1.2, FNoise), at,
-               0.22 * (e % 2 == 0 ? 1.0 : 0.75), e % 2 == 0 ? -0.4 : 0.4);
+      FMix.Mix(Pluck(Frequency(chord.Tones[static_cast<std::size_t>(index)] + 12), 1.6, 0.3, 1.2,
+                     FNoise),
+               at, 0.22 * (e % 2 == 0 ? 1.0 : 0.75), e % 2 == 0 ? -0.4 : 0.4);
     }
   }
 
@@ -261,7 +324,8 @@ class TArrangement {
   void AddRain() {
     constexpr int kShowers = 4;  // a whole number per loop, so the rain flows across the loop point
     const TStrikeSound drop = {{{2400, 1.0, 0.003}}, 0.0006, 0.5, 0.0015, 1200};
-    const TStrikeSound tube = {{{1.0, 1.0, 0.08}, {2.76, 0.3, 0.03}, {5.4, 0.1, 0.012}}, 0.001, 0.2, 0.002, 1500};
+    const TStrikeSound tube = {
+        {{1.0, 1.0, 0.08}, {2.76, 0.3, 0.03}, {5.4, 0.1, 0.012}}, 0.001, 0.2, 0.002, 1500};
     const double seconds = static_cast<double>(FLoopFrames) / kSampleRate;
     TStereo rain(FMix.Size());
     // One draw per statement: the order of a call's arguments differs between compilers.
@@ -277,7 +341,8 @@ class TArrangement {
     for (double t = FNoise.Uniform(0.5, 2); t < seconds; t += FNoise.Uniform(1.0, 3.5)) {
       const int degree = 5 + FNoise.Below(5);
       const double pan = FNoise.Uniform(-0.7, 0.7);
-      FMix.Mix(StruckBody(tube, Frequency(StepOf(FPiece, degree) + 12), 0.5, FNoise), Frames(t), 0.06, pan);
+      FMix.Mix(StruckBody(tube, Frequency(StepOf(FPiece, degree) + 12), 0.5, FNoise), Frames(t),
+               0.06, pan);
     }
   }
 

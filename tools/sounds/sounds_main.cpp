@@ -21,7 +21,8 @@ constexpr double kVorbisQuality = 0.4;
 void WriteFile(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
   fs::create_directories(path.parent_path());
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
   out.close();
   if (!out) throw std::runtime_error(path.string() + ": cannot be written");
 }
@@ -41,11 +42,13 @@ int main(int argc, char** argv) {
     std::vector<std::future<std::vector<std::uint8_t>>> pieces;
     const std::vector<std::string> names = PieceNames();
     for (const std::string& name : names)
-      pieces.push_back(std::async(std::launch::async,
-                                  [name] { return OggVorbisFile(RenderPiece(name), kVorbisQuality, name); }));
+      pieces.push_back(std::async(std::launch::async, [name] {
+        return OggVorbisFile(RenderPiece(name), kVorbisQuality, name);
+      }));
     for (const TEffectFile& effect : RenderEffects())
       WriteFile(files / "Sounds" / (effect.Name + ".Q7V"), WavFile(effect.Sound));
-    for (std::size_t i = 0; i < names.size(); ++i) WriteFile(files / "Music" / (names[i] + ".ogg"), pieces[i].get());
+    for (std::size_t i = 0; i < names.size(); ++i)
+      WriteFile(files / "Music" / (names[i] + ".ogg"), pieces[i].get());
   } catch (const std::exception& error) {
     std::fprintf(stderr, "tessaline-sounds: %s\n", error.what());
     return 1;

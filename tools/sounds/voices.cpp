@@ -11,16 +11,19 @@ constexpr double kEndFade = 0.03;  // every note ends on silence, however it was
 
 double Time(std::size_t frame) { return static_cast<double>(frame) / kSampleRate; }
 
-void AddSine(std::vector<float>& out, double frequency, double amplitude, double phase, auto envelope) {
+void AddSine(std::vector<float>& out, double frequency, double amplitude, double phase,
+             auto envelope) {
   if (frequency >= kNyquistGuard) return;
   const double step = 2 * kPi * frequency / kSampleRate;
   for (std::size_t i = 0; i < out.size(); ++i)
-    out[i] += static_cast<float>(amplitude * std::sin(phase + step * static_cast<double>(i)) * envelope(Time(i)));
+    out[i] += static_cast<float>(amplitude * std::sin(phase + step * static_cast<double>(i)) *
+                                 envelope(Time(i)));
 }
 
 void EndOnSilence(std::vector<float>& out) {
   const double length = Time(out.size());
-  for (std::size_t i = 0; i < out.size(); ++i) out[i] *= static_cast<float>(SmoothStep(length - Time(i), kEndFade));
+  for (std::size_t i = 0; i < out.size(); ++i)
+    out[i] *= static_cast<float>(SmoothStep(length - Time(i), kEndFade));
 }
 
 // Correction of a naive saw at its jump, which keeps the partials above Nyquist small.
@@ -40,22 +43,25 @@ double PolyBlep(double phase, double step) {
 
 double NoteFrequency(double note) { return 440.0 * std::pow(2.0, (note - 69.0) / 12.0); }
 
-std::vector<float> StruckBody(const TStrikeSound& body, double tuning, double length, TNoise& noise) {
+std::vector<float> StruckBody(const TStrikeSound& body, double tuning, double length,
+                              TNoise& noise) {
   std::vector<float> out(Frames(length));
   for (const TMode& mode : body.Modes)
     AddSine(out, mode.Frequency * tuning, mode.Amplitude, 0,
             [&](double t) { return Strike(t, body.Attack, mode.Decay); });
   TBiquad corner = TBiquad::HighPass(body.NoiseCorner);
   for (std::size_t i = 0; i < out.size(); ++i)
-    out[i] += static_cast<float>(body.NoiseLevel * corner.Process(static_cast<float>(noise.White())) *
-                                 Strike(Time(i), body.Attack * 0.5, body.NoiseDecay));
+    out[i] +=
+        static_cast<float>(body.NoiseLevel * corner.Process(static_cast<float>(noise.White())) *
+                           Strike(Time(i), body.Attack * 0.5, body.NoiseDecay));
   EndOnSilence(out);
   return out;
 }
 
-std::vector<float> Pluck(double frequency, double length, double brightness, double ring, TNoise& noise) {
-  // The loop delays by the line, the loop filter's kLoopBlend of a sample and the allpass's fraction.
-  // A blend below one half damps the high harmonics less, so the string sings longer.
+std::vector<float> Pluck(double frequency, double length, double brightness, double ring,
+                         TNoise& noise) {
+  // The loop delays by the line, the loop filter's kLoopBlend of a sample and the allpass's
+  // fraction. A blend below one half damps the high harmonics less, so the string sings longer.
   constexpr double kLoopBlend = 0.3;
   const double delay = kSampleRate / frequency - kLoopBlend;
   auto line = static_cast<std::size_t>(delay);
@@ -67,8 +73,7 @@ std::vector<float> Pluck(double frequency, double length, double brightness, dou
   const double allpass = (1 - fraction) / (1 + fraction);
   // The loop filter already damps the fundamental a little; the loss makes up the rest of `ring`.
   const double w = 2 * kPi * frequency / kSampleRate;
-  const double filterGain =
-      std::sqrt(1 - 2 * kLoopBlend * (1 - kLoopBlend) * (1 - std::cos(w)));
+  const double filterGain = std::sqrt(1 - 2 * kLoopBlend * (1 - kLoopBlend) * (1 - std::cos(w)));
   const double loss = std::min(0.99999, std::pow(10.0, -3.0 / (ring * frequency)) / filterGain);
 
   std::vector<float> buffer(line);
@@ -138,7 +143,8 @@ std::vector<float> Flute(double frequency, double length, TNoise& noise) {
     const double vibrato = 0.004 * SmoothStep(t - 0.3, 0.5) * std::sin(2 * kPi * 5.1 * t);
     phase += frequency * (1 + vibrato) / kSampleRate;
     phase -= std::floor(phase);
-    const double tone = std::sin(2 * kPi * phase) + 0.2 * std::sin(4 * kPi * phase) + 0.05 * std::sin(6 * kPi * phase);
+    const double tone = std::sin(2 * kPi * phase) + 0.2 * std::sin(4 * kPi * phase) +
+                        0.05 * std::sin(6 * kPi * phase);
     const double chiff = 0.25 + 0.75 * std::exp(-t / 0.05);
     const double air = breath.Process(static_cast<float>(noise.White())) * 0.5 * chiff;
     out[i] = static_cast<float>((tone + air) * Swell(t, 0.09, 0.2, length));
@@ -161,7 +167,8 @@ std::vector<float> Pad(double frequency, double length, double cutoff, TNoise& n
   Filter(out, TBiquad::LowPass(cutoff, 0.6));
   Filter(out, TBiquad::LowPass(cutoff * 1.5, 0.6));
   const double edge = std::min(1.6, length / 3);
-  for (std::size_t i = 0; i < out.size(); ++i) out[i] *= static_cast<float>(Swell(Time(i), edge, edge, length));
+  for (std::size_t i = 0; i < out.size(); ++i)
+    out[i] *= static_cast<float>(Swell(Time(i), edge, edge, length));
   return out;
 }
 
@@ -181,8 +188,10 @@ std::vector<float> Swish(double from, double to, double length, TNoise& noise) {
   TBiquad band = TBiquad::BandPass(from, 1.4);
   for (std::size_t i = 0; i < out.size(); ++i) {
     const double t = Time(i);
-    if (i % kRetuneEvery == 0) band.Retune(TBiquad::BandPass(from * std::pow(to / from, t / length), 1.4));
-    out[i] = static_cast<float>(band.Process(static_cast<float>(noise.White())) * Swell(t, 0.6 * length, 0.4 * length, length));
+    if (i % kRetuneEvery == 0)
+      band.Retune(TBiquad::BandPass(from * std::pow(to / from, t / length), 1.4));
+    out[i] = static_cast<float>(band.Process(static_cast<float>(noise.White())) *
+                                Swell(t, 0.6 * length, 0.4 * length, length));
   }
   return out;
 }

@@ -23,9 +23,11 @@ struct TStrikeSound {
 };
 
 // One strike with every mode frequency multiplied by `tuning`.
-std::vector<float> StruckBody(const TStrikeSound& body, double tuning, double length, TNoise& noise);
+std::vector<float> StruckBody(const TStrikeSound& body, double tuning, double length,
+                              TNoise& noise);
 // Karplus-Strong string; `brightness` 0..1 shapes the pluck, `ring` is the time to fall by 60 dB.
-std::vector<float> Pluck(double frequency, double length, double brightness, double ring, TNoise& noise);
+std::vector<float> Pluck(double frequency, double length, double brightness, double ring,
+                         TNoise& noise);
 // Inharmonic bar partials with a slow shimmer; `brightness` 0..1 weighs the upper partials.
 std::vector<float> Bell(double frequency, double length, double brightness);
 std::vector<float> Flute(double frequency, double length, TNoise& noise);

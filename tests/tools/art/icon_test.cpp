@@ -30,7 +30,9 @@ std::pair<int, int> PngSize(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   unsigned char header[24] = {};
   in.read(reinterpret_cast<char*>(header), sizeof header);
-  const auto number = [&](int at) { return header[at] << 24 | header[at + 1] << 16 | header[at + 2] << 8 | header[at + 3]; };
+  const auto number = [&](int at) {
+    return header[at] << 24 | header[at + 1] << 16 | header[at + 2] << 8 | header[at + 3];
+  };
   return {number(16), number(20)};
 }
 
@@ -38,7 +40,8 @@ TEST(ApplicationIcon, EverySizeOfTheIconThemeIsDrawn) {
   const std::filesystem::path theme = TESSALINE_ICON_THEME;
   for (const int size : {16, 24, 32, 48, 64, 128, 256, 512}) {
     const std::string folder = std::to_string(size) + "x" + std::to_string(size);
-    EXPECT_EQ(PngSize(theme / folder / "apps" / "tessaline.png"), std::make_pair(size, size)) << folder;
+    EXPECT_EQ(PngSize(theme / folder / "apps" / "tessaline.png"), std::make_pair(size, size))
+        << folder;
   }
   std::ifstream svg(theme / "scalable" / "apps" / "tessaline.svg");
   const std::string text((std::istreambuf_iterator<char>(svg)), {});

@@ -19,7 +19,8 @@ TEST(ArtGeneratorTest, DrawingTheTileSetsTwiceGivesTheSameBytes) {
   const auto base = std::filesystem::temp_directory_path() / "tessaline-art-twice";
   std::filesystem::remove_all(base);
   for (const char* run : {"a", "b"}) {
-    const std::string command = std::string("\"") + TESSALINE_TILESETS_TOOL + "\" \"" + (base / run).string() + "\"";
+    const std::string command =
+        std::string("\"") + TESSALINE_TILESETS_TOOL + "\" \"" + (base / run).string() + "\"";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
   }
   std::size_t compared = 0;
