@@ -38,8 +38,23 @@ shot 4-pair-taken
 # A second start meanwhile: refused with its message, the first game's files untouched.
 player_state() { find "$player" -type f -exec md5sum {} + | sort; }
 player_state >"$work/player-before"
+first_window=$(xdotool search --onlyvisible --name '^Tessaline$' | head -1)
+"$game" 2>"$work/second.err" &
+second_pid=$!
+# The refusal is a message box of the second game's own: a player reads it and presses Enter.
+box=""
+for _ in $(seq 100); do
+  box=$(xdotool search --onlyvisible --name '^Tessaline$' | grep -vx "$first_window" | head -1 || true)
+  [ -n "$box" ] && break
+  sleep 0.2
+done
+[ -n "$box" ] || fail "the second start showed no message"
+xdotool windowfocus "$box" 2>/dev/null || true
+xdotool key Return
 second_status=0
-timeout 20 "$game" 2>"$work/second.err" || second_status=$?
+for _ in $(seq 100); do kill -0 "$second_pid" 2>/dev/null || break; sleep 0.2; done
+kill -0 "$second_pid" 2>/dev/null && { kill -KILL "$second_pid"; fail "the second start did not end after its message"; }
+wait "$second_pid" || second_status=$?
 [ "$second_status" -eq 1 ] || fail "the second start ended with $second_status"
 grep -q "Tessaline is already running" "$work/second.err" || fail "no message: $(cat "$work/second.err")"
 player_state | cmp -s - "$work/player-before" || fail "the second start touched the player's files"
