@@ -200,3 +200,9 @@ void SaveBmpStream(const TBitmap32& bitmap, TMemoryStream& stream, int bitsPerPi
   }
   stream.Write(file.data(), file.size());
 }
+
+std::vector<std::uint8_t> BmpBytes(const TBitmap32& bitmap, int bitsPerPixel) {
+  TMemoryStream stream;
+  SaveBmpStream(bitmap, stream, bitsPerPixel);
+  return stream.Bytes;
+}

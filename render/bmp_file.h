@@ -2,7 +2,9 @@
 // 8-bit paletted; everything else, and every damaged file, is refused with the file named.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/bitmap32.h"
 #include "platform/memory_stream.h"
@@ -14,3 +16,5 @@ void LoadBmpStream(TMemoryStream& stream, TBitmap32& bitmap, const std::string& 
 // Writes the bitmap as an uncompressed bottom-up BMP of 24 or 32 bits per pixel at the stream's
 // position (24 bits drop the alpha).
 void SaveBmpStream(const TBitmap32& bitmap, TMemoryStream& stream, int bitsPerPixel);
+// The same as the bytes of a file.
+std::vector<std::uint8_t> BmpBytes(const TBitmap32& bitmap, int bitsPerPixel = 24);

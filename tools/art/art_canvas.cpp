@@ -3,7 +3,6 @@
 #include "tools/art/art_canvas.h"
 
 #include <fontconfig/fontconfig.h>
-#include <jpeglib.h>
 #include <pango/pangocairo.h>
 
 #include <algorithm>
@@ -175,49 +174,6 @@ void PaintBitmap(cairo_t* cr, const TBitmap32& bitmap, double x, double y) {
   cairo_paint(cr);
   cairo_restore(cr);
   cairo_surface_destroy(image);
-}
-
-std::vector<std::uint8_t> JpegBytes(const TBitmap32& bitmap, int quality) {
-  jpeg_compress_struct info{};
-  jpeg_error_mgr errors{};
-  info.err = jpeg_std_error(&errors);
-  jpeg_create_compress(&info);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&info, &buffer, &size);
-  info.image_width = static_cast<JDIMENSION>(bitmap.Width());
-  info.image_height = static_cast<JDIMENSION>(bitmap.Height());
-  info.input_components = 3;
-  info.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&info);
-  jpeg_set_quality(&info, quality, TRUE);
-  // Full colour resolution: the pictures are small, with sharp coloured edges.
-  for (int c = 0; c < info.num_components; ++c)
-    info.comp_info[c].h_samp_factor = info.comp_info[c].v_samp_factor = 1;
-  info.optimize_coding = TRUE;
-  jpeg_start_compress(&info, TRUE);
-  std::vector<JSAMPLE> row(static_cast<std::size_t>(bitmap.Width()) * 3);
-  while (info.next_scanline < info.image_height) {
-    const TColor32* in = bitmap.PixelPtr(0, static_cast<int>(info.next_scanline));
-    for (int x = 0; x < bitmap.Width(); ++x) {
-      row[3 * x] = RedOf(in[x]);
-      row[3 * x + 1] = GreenOf(in[x]);
-      row[3 * x + 2] = BlueOf(in[x]);
-    }
-    JSAMPROW rows[1] = {row.data()};
-    jpeg_write_scanlines(&info, rows, 1);
-  }
-  jpeg_finish_compress(&info);
-  jpeg_destroy_compress(&info);
-  std::vector<std::uint8_t> bytes(buffer, buffer + size);
-  std::free(buffer);
-  return bytes;
-}
-
-std::vector<std::uint8_t> BmpBytes(const TBitmap32& bitmap, int bitsPerPixel) {
-  TMemoryStream stream;
-  SaveBmpStream(bitmap, stream, bitsPerPixel);
-  return stream.Bytes;
 }
 
 TBitmap32 AlphaAsGrey(const TBitmap32& bitmap) {

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "platform/bitmap32.h"
+#include "render/bmp_file.h"
+#include "render/u_ConvJPGBMP.h"
 
 namespace art {
 
@@ -58,10 +60,6 @@ void WritePixelArray(std::ostream& out, const char* name, const TBitmap32& bitma
 // Draws bitmap onto cr with its top-left corner at (x, y), blended by its alpha.
 void PaintBitmap(cairo_t* cr, const TBitmap32& bitmap, double x, double y);
 
-// File contents the picture loader reads.
-std::vector<std::uint8_t> JpegBytes(const TBitmap32& bitmap, int quality);
-// 24 bits for opaque pictures (the alpha is dropped), 32 bits where the loader keeps the alpha.
-std::vector<std::uint8_t> BmpBytes(const TBitmap32& bitmap, int bitsPerPixel);
 // The bitmap's alpha as an opaque grey picture: the loader reads white as opaque.
 TBitmap32 AlphaAsGrey(const TBitmap32& bitmap);
 // That grey mask as a 24-bit BMP.

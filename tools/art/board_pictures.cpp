@@ -266,14 +266,14 @@ TBitmap32 BoardPreview(const art::Canvas& background) {
 }
 
 void WritePictures(const art::SourceTree& tree, const Theme& theme) {
-  tree.Write("Graphics/Preview.Q7G", art::JpegBytes(PreviewBackground(), 92));
-  tree.Write("Splash/Start.Q7G", art::JpegBytes(StartPicture(theme, 0), 93));
-  tree.Write("Splash/Start-l1.Q7G", art::JpegBytes(StartPicture(theme, 1), 93));
+  tree.Write("Graphics/Preview.Q7G", JpegBytes(PreviewBackground(), 92));
+  tree.Write("Splash/Start.Q7G", JpegBytes(StartPicture(theme, 0), 93));
+  tree.Write("Splash/Start-l1.Q7G", JpegBytes(StartPicture(theme, 1), 93));
   const Face ornaments[] = {Face::Dot1, Face::Dots5, Face::Bamboo3, Face::Flower, Face::Dots2};
   std::uint32_t seed = 300;
   for (const MenuPicture& page : MenuPictures()) {
     const Face face = ornaments[seed % 5];
-    tree.Write("Menu/" + page.File, art::JpegBytes(MenuBackground(page, seed++, face), 92));
+    tree.Write("Menu/" + page.File, JpegBytes(MenuBackground(page, seed++, face), 92));
   }
 }
 

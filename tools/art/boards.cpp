@@ -47,8 +47,8 @@ void WriteBoard(const art::SourceTree& tree, const Theme& theme, bool withDefaul
   art::Canvas background(boardart::kSceneW, boardart::kSceneH);
   boardart::PaintBackground(background, theme);
   const std::string base = "Boards/" + theme.Name;
-  tree.Write(base + ".Q7G", art::JpegBytes(background.ToBitmap(), 93));
-  tree.Write(base + "Pr.Q7B", art::BmpBytes(boardart::BoardPreview(background), 24));
+  tree.Write(base + ".Q7G", JpegBytes(background.ToBitmap(), 93));
+  tree.Write(base + "Pr.Q7B", BmpBytes(boardart::BoardPreview(background), 24));
   for (int language = 0; language <= 1; ++language) {
     const boardart::LanguageArt la = boardart::DrawLanguageArt(background, theme, language);
     const std::string n = std::to_string(language);
@@ -56,10 +56,10 @@ void WriteBoard(const art::SourceTree& tree, const Theme& theme, bool withDefaul
                    boardart::ScreenLayoutText(theme.Name, language, la.Glyphs));
     auto writeSet = [&](const std::string& glyphs, const std::string& panel,
                         const std::string& buttons) {
-      tree.Write(glyphs + ".Q7B", art::BmpBytes(la.GlyphSheet, 24));
+      tree.Write(glyphs + ".Q7B", BmpBytes(la.GlyphSheet, 24));
       tree.Write(glyphs + "a.Q7B", art::MaskBytes(la.GlyphSheet));
-      tree.Write(panel, art::JpegBytes(la.Panel, 93));
-      tree.Write(buttons, art::BmpBytes(la.ButtonSheet, 24));
+      tree.Write(panel, JpegBytes(la.Panel, 93));
+      tree.Write(buttons, BmpBytes(la.ButtonSheet, 24));
     };
     writeSet(base + "N_" + n, base + "_L" + n + ".Q7G", base + "B_L" + n + ".Q7B");
     if (!withDefaults) continue;
@@ -67,7 +67,7 @@ void WriteBoard(const art::SourceTree& tree, const Theme& theme, bool withDefaul
              "Boards/DefaultB_L" + n + ".Q7B");
     // The last glyph fallback, for a language without sheets of its own.
     if (language == 0) {
-      tree.Write("Boards/DefaultN.Q7B", art::BmpBytes(la.GlyphSheet, 24));
+      tree.Write("Boards/DefaultN.Q7B", BmpBytes(la.GlyphSheet, 24));
       tree.Write("Boards/DefaultNa.Q7B", art::MaskBytes(la.GlyphSheet));
     }
   }
