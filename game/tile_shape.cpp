@@ -5,9 +5,9 @@
 
 TTileShape TileShapeOf(int style) {
   switch (style) {
-    case 1: return {TCornerCut::Round, 7, 6};
-    case 2: return {TCornerCut::Chamfer, 6, 4};
-    default: return {TCornerCut::None, 0, 2};
+    case 1: return {TCornerCut::Round, 7, 4};
+    case 2: return {TCornerCut::Chamfer, 6, 2};
+    default: return {};
   }
 }
 
