@@ -295,7 +295,6 @@ void ReleaseImages() {
 }
 
 THitMetrics TileHitMetrics() {
-  return {HalfW,  HalfH, LayerDX,       LayerDY,       HitDX,
-          HitDY,  HitW,  HitH,          BoardOrigin.X, BoardOrigin.Y,
-          Game.TileStyle};
+  return {HalfW, HalfH, LayerDX,       LayerDY,       HitDX,         HitDY,
+          HitW,  HitH,  BoardOrigin.X, BoardOrigin.Y, Game.TileStyle};
 }

@@ -239,14 +239,13 @@ class TStackDrawer {
     DrawFaceCell(FTarget, at, *FaceSheet, PlateRect(plate), opacity, mode);
   }
   void Symbol(TPoint at, int face) {
-    DrawFaceCell(FTarget, at, *SymbolSheet, PlateRect(FaceCell(face)), 255,
-                 SymbolSheet->DrawMode);
+    DrawFaceCell(FTarget, at, *SymbolSheet, PlateRect(FaceCell(face)), 255, SymbolSheet->DrawMode);
   }
   // The corner filler's rows below those of the walls that the style does not show.
   void Corner(TPoint at, int k, std::uint8_t opacity = 255) {
     const int hidden = std::clamp(CornerH - TileShape.Wall, 0, int{CornerH});
-    DrawCell(FTarget, at, *CornerFrames, {k * CornerW, hidden, (k + 1) * CornerW, CornerH},
-             opacity, CornerFrames->DrawMode);
+    DrawCell(FTarget, at, *CornerFrames, {k * CornerW, hidden, (k + 1) * CornerW, CornerH}, opacity,
+             CornerFrames->DrawMode);
   }
   void Highlight(TPoint at, int tile, std::uint8_t opacity) {
     DrawFaceCell(FTarget, at, *HoverFrames, CellRect(HoverCell(tile), 0, FaceW, FaceH), opacity,
@@ -368,7 +367,8 @@ class TStackDrawer {
     const int steps = std::clamp(Game.MaxLayer - layer, 0, kMaxShadeSteps);
     if (steps == 0) return;
     const std::uint32_t keep = 256 - kShadeStep * static_cast<std::uint32_t>(steps);
-    const TRect area = IntersectRect({at.X, at.Y, at.X + FaceW, at.Y + FaceH}, FTarget.BoundsRect());
+    const TRect area =
+        IntersectRect({at.X, at.Y, at.X + FaceW, at.Y + FaceH}, FTarget.BoundsRect());
     const int c = TileShape.Cut == TCornerCut::None ? 0 : TileShape.Corner;
     for (int y = area.Top; y < area.Bottom; ++y) {
       const int fy = y - at.Y;

@@ -33,7 +33,7 @@ inline std::int8_t HitDX = 0, HitDY = 0;      // clickable area from the face po
 inline std::int8_t FrameDX = 0, FrameDY = 0;  // tile frames from the face position
 // The tile style's shape, set with the tile set; FrameDX and FrameDY follow its walls.
 inline TTileShape TileShape;
-inline std::int16_t MiniX = 0, MiniY = 0;     // the mini tile inside FaceSheet
+inline std::int16_t MiniX = 0, MiniY = 0;  // the mini tile inside FaceSheet
 inline std::int8_t MiniW = 0, MiniH = 0;
 inline std::int8_t MiniLayerShift = 0, MiniStepX = 0, MiniStepY = 0;  // the layout preview
 inline std::int8_t MiniTopDX = 0, MiniTopDY = 0, MiniTopInset = 0, MiniTopExtra = 0;

@@ -26,7 +26,8 @@ TEST(TileShape, EachStyleHasItsOwnCornersAndWallDepth) {
     for (const auto& [x, y] : {std::pair{0, 0}, {kW - 1, 0}, {0, kH - 1}, {kW - 1, kH - 1}})
       EXPECT_EQ(FaceCoverage(shape, x, y, kW, kH) == 255, c.CornerPixelCovered) << x << "," << y;
     // The middle of every edge is face.
-    for (const auto& [x, y] : {std::pair{kW / 2, 0}, {0, kH / 2}, {kW - 1, kH / 2}, {kW / 2, kH - 1}})
+    for (const auto& [x, y] :
+         {std::pair{kW / 2, 0}, {0, kH / 2}, {kW - 1, kH / 2}, {kW / 2, kH - 1}})
       EXPECT_EQ(FaceCoverage(shape, x, y, kW, kH), 255) << x << "," << y;
   }
   EXPECT_EQ(walls.size(), 3u) << "three depths";

@@ -2,7 +2,6 @@
 // shadows, the hover cells, the mini tile and the dimming of faces.
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <vector>
 
 #include "render/pictures.h"
@@ -11,8 +10,6 @@
 namespace art {
 
 namespace {
-
-constexpr double kPi = std::numbers::pi;
 
 TColor32 Pixel(const Rgb& c) {
   auto byte = [](double v) {
@@ -60,6 +57,20 @@ Spot Locate(double x, double y, double fx, double fy, double w, double h, double
   return {};
 }
 
+// Where a pixel of a frame picture lies on its tile.
+Spot FrameSpot(int x, int y) {
+  return Locate(x + 0.5, y + 0.5, kFrameLeft, kFrameTop, kFaceW, kFaceH, kWall);
+}
+
+// Whether a frame picture holds the outline colour at a pixel: around the tile and under its
+// face, but for the face's bottom left corner, which a cut shape opens onto the walls.
+bool ShowsOutline(int x, int y) {
+  const Spot spot = FrameSpot(x, y);
+  if (spot.Where == Region::Face)
+    return x - kFrameLeft >= kCornerOpening || kFrameTop + kFaceH - y >= kCornerOpening;
+  return spot.Where == Region::Outside;
+}
+
 // The wall's colour: its stratum, lit on the left and shaded below, with a light edge at the
 // face and a dark one at the back.
 Rgb WallColour(const WallColours& walls, Region side, double depth, double along, double t) {
@@ -86,7 +97,7 @@ bool InSilhouette(const TTileShape& shape, double x, double y, double ox, double
 // The share of each pixel that lies within `grow` pixels of the silhouette.
 AlphaPlane Silhouette(const TTileShape& shape, double ox, double oy, double grow) {
   static constexpr double kD = 0.7071;
-  static constexpr double kDirections[][2] = {{0, 0},   {1, 0},   {-1, 0},  {0, 1}, {0, -1},
+  static constexpr double kDirections[][2] = {{0, 0},   {1, 0},    {-1, 0},   {0, 1},    {0, -1},
                                               {kD, kD}, {kD, -kD}, {-kD, kD}, {-kD, -kD}};
   constexpr int kSamples = 4;
   const int directions = grow > 0 ? 9 : 1;
@@ -293,12 +304,8 @@ TBitmap32 FrameColour(const TileTheme& theme, TileState state) {
   const WallColours& walls = WallsOf(theme, state);
   for (int y = 0; y < kFrameH; ++y) {
     for (int x = 0; x < kFrameW; ++x) {
-      const Spot spot =
-          Locate(x + 0.5, y + 0.5, kFrameLeft, kFrameTop, kFaceW, kFaceH, kWall);
-      // The plate covers the face but for its corners: the exposed ones stay outline, the
-      // bottom left one opens onto the walls.
-      if (spot.Where == Region::Face && x - kFrameLeft < kCornerOpening &&
-          kFrameTop + kFaceH - y < kCornerOpening)
+      const Spot spot = FrameSpot(x, y);
+      if (spot.Where == Region::Face && !ShowsOutline(x, y))
         frame.SetPixel(x, y, Pixel(WallColour(walls, Region::LeftWall, 0, 1, kWall)));
       if (spot.Where != Region::LeftWall && spot.Where != Region::BottomWall) continue;
       const double along = spot.Where == Region::LeftWall
@@ -318,11 +325,18 @@ TBitmap32 TileAlpha(const TileTheme& theme, TileStyle style, bool body, int inse
   // Square tiles have a heavy outline, rounded ones a faint one.
   const double outline = style == TileStyle::Square ? 1.5 : 1,
                strength = style == TileStyle::Rounded ? 0.45 : 0.9;
-  Over(alpha, Silhouette(shape, ox, oy, outline * theme.OutlineWidth), strength);
+  // The outline only where the picture has its colour: around a cut corner that lies over the
+  // walls of the deeper styles, the face's edge meets the board directly.
+  AlphaPlane ring = Silhouette(shape, ox, oy, outline * theme.OutlineWidth);
+  for (int y = 0; y < kFrameH; ++y)
+    for (int x = 0; x < kFrameW; ++x)
+      if (!ShowsOutline(x, y)) ring[static_cast<std::size_t>(y * kFrameW + x)] = 0;
+  Over(alpha, ring, strength);
   Over(alpha, Silhouette(shape, ox, oy, 0), 1);
   TBitmap32 bitmap(kFrameW, kFrameH);
   for (std::size_t i = 0; i < alpha.size(); ++i)
-    bitmap.Bits()[i] = Color32(255, 255, 255, static_cast<std::uint8_t>(std::lround(alpha[i] * 255)));
+    bitmap.Bits()[i] =
+        Color32(255, 255, 255, static_cast<std::uint8_t>(std::lround(alpha[i] * 255)));
   return bitmap;
 }
 

@@ -13,7 +13,8 @@ namespace {
 using namespace art;
 
 // Every set's metrics (the board sizes its play area after them): face cells 40 x 52, half
-// steps 20 x 26, layers 4 px right and 4 px up, frames 9 px left of and 1 px above the face (the deepest style's walls and the shadow).
+// steps 20 x 26, layers 4 px right and 4 px up, frames 9 px left of and 1 px above the face (the
+// deepest style's walls and the shadow).
 constexpr int kFrameDX = -kFrameLeft, kFrameDY = -kFrameTop;
 // The mini tile lies in the unused face cell (8, 4).
 constexpr int kMiniX = 8 * kFaceW, kMiniY = 4 * kFaceH;
