@@ -10,6 +10,7 @@ struct TTileShape {
   TCornerCut Cut = TCornerCut::None;
   int Corner = 0;  // radius or chamfer of the face's corners, in pixels
   int Wall = 6;    // depth of the walls left of and below the face, in pixels
+  friend bool operator==(const TTileShape&, const TTileShape&) = default;
 };
 
 // Walls are drawn this deep in the frame pictures; thinner styles show only their back part.

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <span>
+#include <vector>
 
 #include "render/assets.h"
 #include "render/sheet_cells.h"
@@ -483,6 +484,27 @@ TPoint FacePosition(int tile) {
 
 TPoint FramePosition(int tile) { return Shifted(FacePosition(tile), FrameDX, FrameDY); }
 
+namespace {
+
+// The coverage of the c by c pixels of a face's top left corner, row by row; the other corners
+// mirror it. Kept for the last shape and cell size, which change only with the tile set.
+const std::vector<std::uint8_t>& CornerCoverage(int c, int w, int h) {
+  static TTileShape shape;
+  static int size[3] = {-1, -1, -1};
+  static std::vector<std::uint8_t> cover;
+  if (shape != TileShape || size[0] != c || size[1] != w || size[2] != h) {
+    shape = TileShape;
+    size[0] = c, size[1] = w, size[2] = h;
+    cover.resize(static_cast<std::size_t>(c * c));
+    for (int y = 0; y < c; ++y)
+      for (int x = 0; x < c; ++x)
+        cover[static_cast<std::size_t>(y * c + x)] = FaceCoverage(shape, x, y, w, h);
+  }
+  return cover;
+}
+
+}  // namespace
+
 void DrawFaceCell(TBitmap32& target, TPoint at, TBitmap32& sheet, const TRect& cell,
                   std::uint8_t opacity, TDrawMode mode) {
   const int w = cell.Width(), h = cell.Height();
@@ -498,10 +520,12 @@ void DrawFaceCell(TBitmap32& target, TPoint at, TBitmap32& sheet, const TRect& c
   part(0, c, w, h - c, opacity, mode);
   // The rows of the corners: their cut-off pixels skipped, the partly covered ones blended, the
   // rest of the row at once. The shape is symmetric, so the right end mirrors the left.
+  const std::vector<std::uint8_t>& corner = CornerCoverage(c, w, h);
   for (int y = 0; y < h; y = y + 1 == c ? h - c : y + 1) {
+    const int row = y < c ? y : h - 1 - y;
     int x = 0;
     for (; x < c; ++x) {
-      const std::uint8_t cover = FaceCoverage(TileShape, x, y, w, h);
+      const std::uint8_t cover = corner[static_cast<std::size_t>(row * c + x)];
       if (cover == 255) break;
       if (cover == 0) continue;
       const auto alpha = static_cast<std::uint8_t>(cover * opacity / 255);
