@@ -394,7 +394,9 @@ TBitmap32 MiniTile(const TileTheme& theme) {
         const Rgb face = Mix(theme.FaceLight, theme.FaceDark, (x + y) / double(kMiniW + kMiniH));
         mini.SetPixel(x, y, Pixel(edge ? Mix(face, theme.Seam, 0.5) : face));
       } else if (spot.Where != Region::Outside) {
-        mini.SetPixel(x, y, Pixel(WallColour(theme.Wall, spot.Where, spot.Depth * 2, 0.5, kWall)));
+        mini.SetPixel(
+            x, y,
+            Pixel(WallColour(theme.Wall, spot.Where, spot.Depth * kWall / kMiniWall, 0.5, kWall)));
       }
     }
   }
