@@ -127,8 +127,11 @@ void BM_SceneCopy(benchmark::State& state) {
 }
 BENCHMARK(BM_SceneCopy);
 
-void BM_DrawBoard(benchmark::State& state, const std::string& layout) {
+// A whole board in a tile style; the rounded and bevelled ones draw their faces' corners row by
+// row.
+void BM_DrawBoard(benchmark::State& state, const std::string& layout, int style) {
   PrepareBoard(layout);
+  TileShape = TileShapeOf(style);
   for (auto _ : state) {
     DrawBoard(SceneBitmap, 0, 0);
     benchmark::DoNotOptimize(SceneBitmap.Bits());
@@ -136,8 +139,10 @@ void BM_DrawBoard(benchmark::State& state, const std::string& layout) {
   }
   state.counters["tiles"] = Game.TileCount;
 }
-BENCHMARK_CAPTURE(BM_DrawBoard, Traditional, std::string("Traditional"));
-BENCHMARK_CAPTURE(BM_DrawBoard, Colossus, std::string("Colossus"));
+BENCHMARK_CAPTURE(BM_DrawBoard, Traditional, std::string("Traditional"), 0);
+BENCHMARK_CAPTURE(BM_DrawBoard, Colossus, std::string("Colossus"), 0);
+BENCHMARK_CAPTURE(BM_DrawBoard, TraditionalRounded, std::string("Traditional"), 1);
+BENCHMARK_CAPTURE(BM_DrawBoard, TraditionalBevelled, std::string("Traditional"), 2);
 
 // A frame of play on the largest layout: a selected tile, a pulsing hint pair, a hovered tile
 // fading in, and the panel with the score counting.

@@ -190,6 +190,7 @@ struct THitMetrics {
   int HalfW = 0, HalfH = 0, LayerDX = 0, LayerDY = 0;
   int HitDX = 0, HitDY = 0, HitW = 0, HitH = 0;
   int OriginX = 0, OriginY = 0;
+  int Style = 0;  // the tile style: a pointer where its cut corners leave a gap misses the tile
 };
 
 // Model and grid.

@@ -7,6 +7,7 @@
 #include "game/game.h"
 #include "game/rule_timings.h"
 #include "game/solver.h"
+#include "game/tile_shape.h"
 #include "platform/checked.h"
 
 namespace {
@@ -166,6 +167,7 @@ bool HasFreePartner(int tile) {
 void FindHoverTile(const THitMetrics& m) {
   const std::uint16_t old = Game.HoverTile;
   Game.HoverTile = 0;
+  const TTileShape shape = TileShapeOf(m.Style);
   // Scanned in drawing order, so the last hit is the tile drawn on top.
   for (int layer = 0; layer <= Game.MaxLayer; ++layer) {
     for (int column = Game.MaxX; column >= Game.MinX; --column) {
@@ -174,8 +176,8 @@ void FindHoverTile(const THitMetrics& m) {
         if (cell.Quarter != 1) continue;
         const int left = column * m.HalfW + m.OriginX + layer * m.LayerDX + m.HitDX;
         const int top = row * m.HalfH + m.OriginY + layer * m.LayerDY + m.HitDY;
-        if (Game.PointerX >= left && Game.PointerX < left + m.HitW && Game.PointerY >= top &&
-            Game.PointerY < top + m.HitH) {
+        if (InsideFace(shape, Game.PointerX - left + 0.5, Game.PointerY - top + 0.5, m.HitW,
+                       m.HitH)) {
           Game.HoverTile = static_cast<std::uint16_t>(cell.Tile);
         }
       }

@@ -114,8 +114,12 @@ void ReadTileSetMetrics(const TMetricsFile& f) {
   FaceH = f.Get<std::int8_t>(8);
   LayerDX = f.Get<std::int8_t>(10);
   LayerDY = f.Get<std::int8_t>(11);
-  FrameDX = f.Get<std::int8_t>(19);
-  FrameDY = f.Get<std::int8_t>(20);
+  // The frames hold walls of the deepest style; a thinner style's frame moves towards the face
+  // so that only the back of its walls shows.
+  TileShape = TileShapeOf(Game.TileStyle);
+  const int inset = kDeepestWall - TileShape.Wall;
+  FrameDX = Checked<std::int8_t>(f.Get<std::int8_t>(19) + inset, "tile frame shift");
+  FrameDY = Checked<std::int8_t>(f.Get<std::int8_t>(20) - inset, "tile frame shift");
   HitDX = f.Get<std::int8_t>(16);
   HitDY = f.Get<std::int8_t>(17);
   f.Flag(22);
@@ -291,5 +295,6 @@ void ReleaseImages() {
 }
 
 THitMetrics TileHitMetrics() {
-  return {HalfW, HalfH, LayerDX, LayerDY, HitDX, HitDY, HitW, HitH, BoardOrigin.X, BoardOrigin.Y};
+  return {HalfW, HalfH, LayerDX,       LayerDY,       HitDX,         HitDY,
+          HitW,  HitH,  BoardOrigin.X, BoardOrigin.Y, Game.TileStyle};
 }

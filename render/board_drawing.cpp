@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <span>
+#include <vector>
 
 #include "render/assets.h"
 #include "render/sheet_cells.h"
@@ -15,6 +16,9 @@ namespace {
 
 // How far a removed tile slides aside at most, in pixels.
 constexpr int kMaxSlide = 25;
+// The hidden faces' shade per layer below the top, of 256, and the most steps it takes.
+constexpr std::uint32_t kShadeStep = 22;
+constexpr int kMaxShadeSteps = 5;
 
 constexpr int kDimRowShift = 5;  // a dimmed plate lies five rows below its plate
 // FaceSheet's grid of plates: the faces nine to a row, their dimmed plates below them.
@@ -214,27 +218,39 @@ class TStackDrawer {
         for (int x = x0; x <= x1 && n < kMaxCovers; ++x) {
           const TCell& cell = Game.Grid.At(x, y, layer);
           if (cell.Quarter != 1 || !Game.Tiles[cell.Tile].Visible) continue;
-          const TPoint face = FaceAt(x, y, layer);
-          const TRect cover = IntersectRect({face.X, face.Y, face.X + FaceW, face.Y + FaceH}, area);
-          if (!cover.Empty()) covers[n++] = cover;
+          n = AddFaceCovers(FaceAt(x, y, layer), area, covers, n);
         }
       }
     }
     return n;
   }
+  // The face of a tile with a cut shape covers its area but for the corners: two covers, one
+  // narrower and one lower than the face.
+  int AddFaceCovers(TPoint face, const TRect& area, TCovers& covers, int n) const {
+    const int c = TileShape.Cut == TCornerCut::None ? 0 : TileShape.Corner;
+    const TRect shapes[] = {{face.X + c, face.Y, face.X + FaceW - c, face.Y + FaceH},
+                            {face.X, face.Y + c, face.X + FaceW, face.Y + FaceH - c}};
+    for (const TRect& shape : std::span(shapes, c == 0 ? 1 : 2)) {
+      const TRect cover = IntersectRect(shape, area);
+      if (!cover.Empty() && n < kMaxCovers) covers[n++] = cover;
+    }
+    return n;
+  }
   void Plate(TPoint at, TPoint plate, std::uint8_t opacity = 255, TDrawMode mode = dmOpaque) {
-    DrawCell(FTarget, at, *FaceSheet, PlateRect(plate), opacity, mode);
+    DrawFaceCell(FTarget, at, *FaceSheet, PlateRect(plate), opacity, mode);
   }
   void Symbol(TPoint at, int face) {
-    DrawCell(FTarget, at, *SymbolSheet, PlateRect(FaceCell(face)), 255, SymbolSheet->DrawMode);
+    DrawFaceCell(FTarget, at, *SymbolSheet, PlateRect(FaceCell(face)), 255, SymbolSheet->DrawMode);
   }
+  // The corner filler's rows below those of the walls that the style does not show.
   void Corner(TPoint at, int k, std::uint8_t opacity = 255) {
-    DrawCell(FTarget, at, *CornerFrames, CellRect(k, 0, CornerW, CornerH), opacity,
+    const int hidden = std::clamp(CornerH - TileShape.Wall, 0, int{CornerH});
+    DrawCell(FTarget, at, *CornerFrames, {k * CornerW, hidden, (k + 1) * CornerW, CornerH}, opacity,
              CornerFrames->DrawMode);
   }
   void Highlight(TPoint at, int tile, std::uint8_t opacity) {
-    HoverFrames->MasterAlpha = opacity;
-    FTarget.Draw(at.X, at.Y, CellRect(HoverCell(tile), 0, FaceW, FaceH), *HoverFrames);
+    DrawFaceCell(FTarget, at, *HoverFrames, CellRect(HoverCell(tile), 0, FaceW, FaceH), opacity,
+                 HoverFrames->DrawMode);
   }
 
   // Which member of the fading pair the removed tile is (1 or 2), or 0 when it is not fading.
@@ -327,11 +343,13 @@ class TStackDrawer {
     if ((Game.ShowPlayableTiles && !tile.Playable) || (Game.ShowFreeTiles && !tile.Free)) {
       // Under hidden faces the dimmed plate is the plain plate itself.
       Plate(at, Game.HiddenFaces ? kPlainPlate : Dimmed(face));
+      if (Game.HiddenFaces) LayerShade(at, tile.Layer);
       return 0;
     }
     if (!Hinted(t)) {
       const bool markFree = (Game.ShowFreeTiles || Game.ShowPlayableTiles) && tile.Free;
       Plate(at, Game.HiddenFaces && markFree ? kFreePlate : face);
+      if (Game.HiddenFaces) LayerShade(at, tile.Layer);
       return 0;
     }
     if (Game.NoAnimations) {
@@ -342,6 +360,30 @@ class TStackDrawer {
     }
     Symbol(at, tile.Face);
     return 1;
+  }
+
+  // Under hidden faces each layer below the top one is a shade darker, so that the blank plates
+  // of a stack read layer by layer.
+  void LayerShade(TPoint at, int layer) {
+    const int steps = std::clamp(Game.MaxLayer - layer, 0, kMaxShadeSteps);
+    if (steps == 0) return;
+    const std::uint32_t keep = 256 - kShadeStep * static_cast<std::uint32_t>(steps);
+    const TRect area =
+        IntersectRect({at.X, at.Y, at.X + FaceW, at.Y + FaceH}, FTarget.BoundsRect());
+    const int c = TileShape.Cut == TCornerCut::None ? 0 : TileShape.Corner;
+    for (int y = area.Top; y < area.Bottom; ++y) {
+      const int fy = y - at.Y;
+      const bool cornerRow = fy < c || fy >= FaceH - c;
+      for (int x = area.Left; x < area.Right; ++x) {
+        const int fx = x - at.X;
+        if (cornerRow && (fx < c || fx >= FaceW - c) &&
+            FaceCoverage(TileShape, fx, fy, FaceW, FaceH) == 0)
+          continue;
+        TColor32& p = FTarget.Bits()[static_cast<std::size_t>(y) * FTarget.Width() + x];
+        auto scaled = [&](std::uint8_t v) { return static_cast<std::uint8_t>(v * keep >> 8); };
+        p = Color32(scaled(RedOf(p)), scaled(GreenOf(p)), scaled(BlueOf(p)), AlphaOf(p));
+      }
+    }
   }
 
   // Fills the corner that opens towards a right-hand neighbour set half a tile lower.
@@ -441,6 +483,58 @@ TPoint FacePosition(int tile) {
 }
 
 TPoint FramePosition(int tile) { return Shifted(FacePosition(tile), FrameDX, FrameDY); }
+
+namespace {
+
+// The coverage of the c by c pixels of a face's top left corner, row by row; the other corners
+// mirror it. Kept for the last shape and cell size, which change only with the tile set.
+const std::vector<std::uint8_t>& CornerCoverage(int c, int w, int h) {
+  static TTileShape shape;
+  static int size[3] = {-1, -1, -1};
+  static std::vector<std::uint8_t> cover;
+  if (shape != TileShape || size[0] != c || size[1] != w || size[2] != h) {
+    shape = TileShape;
+    size[0] = c, size[1] = w, size[2] = h;
+    cover.resize(static_cast<std::size_t>(c * c));
+    for (int y = 0; y < c; ++y)
+      for (int x = 0; x < c; ++x)
+        cover[static_cast<std::size_t>(y * c + x)] = FaceCoverage(shape, x, y, w, h);
+  }
+  return cover;
+}
+
+}  // namespace
+
+void DrawFaceCell(TBitmap32& target, TPoint at, TBitmap32& sheet, const TRect& cell,
+                  std::uint8_t opacity, TDrawMode mode) {
+  const int w = cell.Width(), h = cell.Height();
+  const int c = TileShape.Cut == TCornerCut::None ? 0 : std::min({TileShape.Corner, w / 2, h / 2});
+  if (c <= 0) {
+    DrawCell(target, at, sheet, cell, opacity, mode);
+    return;
+  }
+  auto part = [&](int x0, int y, int x1, int y1, std::uint8_t alpha, TDrawMode m) {
+    DrawCell(target, {at.X + x0, at.Y + y}, sheet,
+             {cell.Left + x0, cell.Top + y, cell.Left + x1, cell.Top + y1}, alpha, m);
+  };
+  part(0, c, w, h - c, opacity, mode);
+  // The rows of the corners: their cut-off pixels skipped, the partly covered ones blended, the
+  // rest of the row at once. The shape is symmetric, so the right end mirrors the left.
+  const std::vector<std::uint8_t>& corner = CornerCoverage(c, w, h);
+  for (int y = 0; y < h; y = y + 1 == c ? h - c : y + 1) {
+    const int row = y < c ? y : h - 1 - y;
+    int x = 0;
+    for (; x < c; ++x) {
+      const std::uint8_t cover = corner[static_cast<std::size_t>(row * c + x)];
+      if (cover == 255) break;
+      if (cover == 0) continue;
+      const auto alpha = static_cast<std::uint8_t>(cover * opacity / 255);
+      part(x, y, x + 1, y + 1, alpha, dmBlend);
+      part(w - 1 - x, y, w - x, y + 1, alpha, dmBlend);
+    }
+    part(x, y, w - x, y + 1, opacity, mode);
+  }
+}
 
 void DrawBoard(TBitmap32& target, int ox, int oy) { TStackDrawer(target, ox, oy, nullptr).Run(); }
 

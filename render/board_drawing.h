@@ -22,6 +22,11 @@ void RedrawSceneRect(int left, int top, int width, int height);
 // After a deal: the previous board's fading pair and hover highlights are forgotten.
 void PrepareBoardDrawing();
 
+// A face-sized cell of a sheet at `at`, cut to the tile style's shape (partly covered pixels
+// blended by their coverage).
+void DrawFaceCell(TBitmap32& target, TPoint at, TBitmap32& sheet, const TRect& cell,
+                  std::uint8_t opacity, TDrawMode mode);
+
 // Screen positions of a tile at offset (0, 0).
 TPoint FacePosition(int tile);
 TPoint FramePosition(int tile);

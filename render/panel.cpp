@@ -72,7 +72,7 @@ void DrawButtonCell(int button, int column) {
 // A face cell, or the plain plate for no tile, in a tile-view slot.
 void ShowInSlot(TPoint slot, int tile) {
   const TPoint plate = tile != 0 ? FaceCell(Game.Tiles[tile].Face) : kPlainPlate;
-  DrawCell(SceneBitmap, slot, *FaceSheet, PlateRect(plate), 255, dmOpaque);
+  DrawFaceCell(SceneBitmap, slot, *FaceSheet, PlateRect(plate), 255, dmOpaque);
 }
 
 void DrawHiddenFaceViews() {

@@ -12,6 +12,7 @@ void ResetTileSetMetrics() {
   MiniW = MiniH = MiniLayerShift = MiniStepX = MiniStepY = 0;
   MiniTopDX = MiniTopDY = MiniTopInset = MiniTopExtra = MiniOriginX = MiniOriginY = 0;
   FrameW = FrameH = CornerW = CornerH = DimRows = 0;
+  TileShape = TTileShape{};
 }
 
 void ResetBoardLayout() {

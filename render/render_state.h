@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "game/game.h"
+#include "game/tile_shape.h"
 #include "platform/bitmap32.h"
 #include "platform/image_control.h"
 #include "platform/scene_size.h"
@@ -30,7 +31,9 @@ inline std::int8_t HalfW = 0, HalfH = 0;      // screen step of a grid column / 
 inline std::int8_t LayerDX = 0, LayerDY = 0;  // screen shift per layer
 inline std::int8_t HitDX = 0, HitDY = 0;      // clickable area from the face position
 inline std::int8_t FrameDX = 0, FrameDY = 0;  // tile frames from the face position
-inline std::int16_t MiniX = 0, MiniY = 0;     // the mini tile inside FaceSheet
+// The tile style's shape, set with the tile set; FrameDX and FrameDY follow its walls.
+inline TTileShape TileShape;
+inline std::int16_t MiniX = 0, MiniY = 0;  // the mini tile inside FaceSheet
 inline std::int8_t MiniW = 0, MiniH = 0;
 inline std::int8_t MiniLayerShift = 0, MiniStepX = 0, MiniStepY = 0;  // the layout preview
 inline std::int8_t MiniTopDX = 0, MiniTopDY = 0, MiniTopInset = 0, MiniTopExtra = 0;

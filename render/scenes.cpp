@@ -163,7 +163,7 @@ void PrepareReshuffleScene() {
   SizeSnapshot(*CoverSnapshot);
   DrawBoardConcealed(*CoverSnapshot, -SceneArea.Left, -SceneArea.Top, kPlainPlate.X, kPlainPlate.Y);
   for (const TPoint slot : {ViewSlotA, ViewSlotB})
-    DrawCell(SceneBitmap, slot, *FaceSheet, PlateRect(kPlainPlate), 255, dmOpaque);
+    DrawFaceCell(SceneBitmap, slot, *FaceSheet, PlateRect(kPlainPlate), 255, dmOpaque);
 }
 
 void RedrawReshuffledBoard() {

@@ -98,11 +98,12 @@ TEST_F(ArtTileSetTest, EverySetLoadsInEveryStyleWithPicturesThatFitItsMetrics) {
       EXPECT_EQ(CornerFrames->Width(), 4 * CornerW);
       EXPECT_EQ(HoverFrames->Width(), 2 * FaceW);
       EXPECT_EQ(HoverFrames->Height(), FaceH);
-      // The frames hold the whole face, and the corner filler fits below the face.
+      // The frames hold the whole face, and the rows of the corner filler that the style shows
+      // fit below the face.
       EXPECT_LE(FrameDX, 0);
       EXPECT_LE(FrameDY, 0);
       EXPECT_GE(FrameW, FaceW - FrameDX);
-      EXPECT_GE(FrameH, FaceH - FrameDY + CornerH);
+      EXPECT_GE(FrameH, FaceH - FrameDY + std::min<int>(CornerH, TileShape.Wall));
       EXPECT_LE(CornerW, HalfW);
       // The mini tile lies in the face sheet's one unused cell (8, 4).
       const TRect unused = Cell(8, 4);
@@ -139,6 +140,66 @@ TEST_F(ArtTileSetTest, TheThreeStylesHaveDifferentMasks) {
     LoadTileSet(set);
     const TRect body = {0, 0, FrameW, FrameH}, rim = {4 * FrameW, 0, 5 * FrameW, FrameH};
     EXPECT_GT(Difference(*masks[0], body, *masks[0], rim), 1.0);
+  }
+}
+
+// The outline of a lone tile as the board draws it: its face cut to the style and the rim frame
+// where the style puts it, over a window around the face (the face at (kMargin, kMargin)).
+constexpr int kMargin = 12;
+std::vector<bool> Silhouette() {
+  const int w = FaceW + 2 * kMargin, h = FaceH + 2 * kMargin;
+  std::vector<bool> inside(static_cast<std::size_t>(w * h));
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const int fx = x - kMargin, fy = y - kMargin;
+      const int rx = fx - FrameDX, ry = fy - FrameDY;
+      const bool face = fx >= 0 && fy >= 0 && fx < FaceW && fy < FaceH &&
+                        FaceCoverage(TileShape, fx, fy, FaceW, FaceH) > 128;
+      const bool rim = rx >= 0 && ry >= 0 && rx < FrameW && ry < FrameH &&
+                       AlphaOf(TileFrames->Pixel(4 * FrameW + rx, ry)) > 128;
+      inside[static_cast<std::size_t>(y * w + x)] = face || rim;
+    }
+  }
+  return inside;
+}
+
+// The pixels of wall colour (not the outline's, which fills the frame's top left) left of the
+// face, half way down.
+int WallDepth() {
+  const TColor32 outline = TileFrames->Pixel(4 * FrameW, 0) & 0xFFFFFFu;
+  int depth = 0;
+  for (int fx = -kMargin; fx < 0; ++fx) {
+    const int rx = fx - FrameDX, ry = FaceH / 2 - FrameDY;
+    if (rx < 0 || rx >= FrameW) continue;
+    const TColor32 p = TileFrames->Pixel(4 * FrameW + rx, ry);
+    depth += AlphaOf(p) > 128 && (p & 0xFFFFFFu) != outline;
+  }
+  return depth;
+}
+
+// The styles are a choice a player sees: their silhouettes differ by a sixteenth of a face or more,
+// and the deeper a style's walls, the more of them shows left of the face.
+TEST_F(ArtTileSetTest, TheThreeStylesDifferInSilhouetteAndDepth) {
+  for (const char* set : kShippedSets) {
+    SCOPED_TRACE(set);
+    std::vector<std::vector<bool>> silhouettes;
+    std::vector<int> walls, depths;
+    for (std::uint8_t style = 0; style < 3; ++style) {
+      Game.TileStyle = style;
+      LoadTileSet(set);
+      silhouettes.push_back(Silhouette());
+      walls.push_back(TileShape.Wall);
+      depths.push_back(WallDepth());
+    }
+    for (int a = 0; a < 3; ++a) {
+      for (int b = a + 1; b < 3; ++b) {
+        int differing = 0;
+        for (std::size_t i = 0; i < silhouettes[a].size(); ++i)
+          differing += silhouettes[a][i] != silhouettes[b][i];
+        EXPECT_GE(differing, FaceW * FaceH / 16) << "styles " << a << " and " << b;
+        EXPECT_EQ(walls[a] > walls[b], depths[a] > depths[b]) << "styles " << a << " and " << b;
+      }
+    }
   }
 }
 

@@ -21,7 +21,7 @@ main_choose_game() { main_page 381 254; }
 main_options() { main_page 91 288; }
 main_quit() { main_page 381 288; }
 # Regions: the board beside the panel, the tiles counter, the tile-view slots, the menu's buttons.
-board=660x600+140+0 tiles_counter=50x30+64+74 slots=106x76+6+304 menu_buttons=430x60+184+352
+board=660x600+140+0 tiles_counter=50x30+64+74 slots=106x76+6+310 menu_buttons=430x60+184+352
 
 # Two shots alike or unlike in a region: fewer or more differing pixels than the bound.
 same() {

@@ -56,6 +56,30 @@ TEST_F(PlayTest, HoverFindsTheTileDrawnOnTop) {
   EXPECT_EQ(Game.HoverChangedAt, changedAt);
 }
 
+// A pointer on a face's cut-off corner points at what the drawing shows there: the tile below.
+TEST_F(PlayTest, HoverPassesThroughTheCutCornersOfRoundedAndBevelledTiles) {
+  // Tile 2 lies on tile 1, half a tile to the right and down.
+  Place({At(0, 0, 1), {1, 1, 1, 2}});
+  const struct {
+    int Style, X, Y, Tile;
+  } cases[] = {
+      {0, 20, 26, 2},  // a square tile's very corner is the tile
+      {1, 20, 26, 1},  // a rounded one's lets the tile below show
+      {2, 20, 26, 1},  // so does a bevelled one's
+      {1, 22, 28, 2},  // two pixels in, a rounded corner is the tile
+      {2, 20, 32, 2},  // a bevel is cut along the diagonal: further down the edge it is the tile
+      {2, 59, 77, 0},  // every corner is cut: the bottom right one as well, beyond tile 1
+      {2, 56, 74, 2},
+  };
+  for (const auto& c : cases) {
+    const THitMetrics metrics{.HalfW = 20, .HalfH = 26, .HitW = 40, .HitH = 52, .Style = c.Style};
+    Game.PointerX = static_cast<std::int16_t>(c.X);
+    Game.PointerY = static_cast<std::int16_t>(c.Y);
+    FindHoverTile(metrics);
+    EXPECT_EQ(Game.HoverTile, c.Tile) << "style " << c.Style << " at " << c.X << "," << c.Y;
+  }
+}
+
 TEST_F(PlayTest, HoverIgnoresRemovedTiles) {
   Place({At(0, 0, 1), {0, 0, 1, 1}, At(6, 0, 2), At(10, 0, 2)});
   const THitMetrics metrics{.HalfW = 10, .HalfH = 12, .HitW = 20, .HitH = 24};

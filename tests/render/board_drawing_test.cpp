@@ -141,10 +141,18 @@ TEST_F(BoardDrawingTest, TilesThatCannotBePlayedShowTheirDimmedFaces) {
   }
 }
 
+// Under hidden faces a plate one layer below the top keeps 234 of 256 of its brightness.
+TColor32 OneLayerDown(TColor32 c) {
+  auto keep = [](std::uint8_t v) { return static_cast<std::uint8_t>(v * 234 >> 8); };
+  return Color32(keep(RedOf(c)), keep(GreenOf(c)), keep(BlueOf(c)), AlphaOf(c));
+}
+
 TEST_F(BoardDrawingTest, HiddenFacesShowOnlyPlatesAndTheSymbolsOfMarkedTiles) {
   Game.HiddenFaces = true;
   Game.NoAnimations = Game.FewerAnimations = true;
-  const TColor32 plain = PlateColour(6, 4), freePlate = PlateColour(7, 4);
+  // Tiles 5 and 6 lie a layer below the top one.
+  const TColor32 plain = OneLayerDown(PlateColour(6, 4)),
+                 freePlate = OneLayerDown(PlateColour(7, 4));
   const struct {
     bool free, playable;
     TColor32 five, six;
@@ -162,6 +170,9 @@ TEST_F(BoardDrawingTest, HiddenFacesShowOnlyPlatesAndTheSymbolsOfMarkedTiles) {
     EXPECT_EQ(PlatePixel(b, Face(2, 8)), c.six) << c.free << c.playable;
     EXPECT_EQ(SymbolPixel(b, Face(6, 0)), SymbolColour(2)) << "selected";
     EXPECT_EQ(SymbolPixel(b, Face(0, 0)), SymbolColour(1)) << "hinted";
+    // Tile 10 on the top layer is free but has no partner.
+    EXPECT_EQ(PlatePixel(b, Face(21, 12, 1)), c.free ? PlateColour(7, 4) : PlateColour(6, 4))
+        << "the top layer as it is";
   }
 }
 

@@ -296,6 +296,7 @@ const Words& WordsOf(int language) {
                              "SHUFFLES",
                              "HINTS",
                              "LEVEL",
+                             "TILE VIEW",
                              {"Shuffle", "Hint", "Undo", "Pause", "Menu"},
                              ",",
                              "Speed!",
@@ -315,6 +316,7 @@ const Words& WordsOf(int language) {
                             "MISCHEN",
                             "TIPPS",
                             "STUFE",
+                            "STEINANSICHT",
                             {"Mischen", "Tipp", "Rückgängig", "Pause", "Menü"},
                             ".",
                             "Tempo!",
@@ -385,6 +387,8 @@ void PaintCaptions(art::Canvas& canvas, const Theme& theme, const Words& words) 
   PaintCaption(cr, theme, CaptionLine(words.Shuffles), p.ShuffleTray.L + 2, p.ShuffleLabelY);
   PaintCaption(cr, theme, CaptionLine(words.Hints), p.HintTray.L + 2, p.HintLabelY);
   PaintCaption(cr, theme, CaptionLine(words.Level), p.ShuffleTray.L + 2, p.LevelLabelY);
+  PaintCaption(cr, theme, Fitted(CaptionLine(words.TileView), p.SlotWell.R() - p.ScoreTray.L),
+               p.ScoreTray.L + 2, p.TileViewLabelY);
 }
 
 void PaintButton(art::Canvas& canvas, const Theme& theme, int button, const std::string& caption,

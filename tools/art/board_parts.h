@@ -24,17 +24,17 @@ struct Spot {
 constexpr int kSceneW = 800, kSceneH = 600;
 // The panel beside the board. The language panel covers its captions, down to the level row;
 // it is painted after the tile-view slots, so it must end above them.
-constexpr int kPanelW = 124, kLanguagePanelH = 300;
+constexpr int kPanelW = 124, kLanguagePanelH = 314;
 
 // Places on the panel, shared by every board so that the default sheets fit any of them. They
-// are planned for the tile sets' 40 x 52 face and 48 x 60 frame (7 pixels left of the face, 1
+// are planned for the tile sets' 40 x 52 face and 50 x 62 frame (9 pixels left of the face, 1
 // above) and layer shift (4, -4); the tests check them against every shipped tile set.
 struct PanelPlaces {
   Box ScoreTray{10, 22, 104, 30}, MovesTray{10, 74, 50, 30}, TilesTray{64, 74, 50, 30};
   Box TimeTray{10, 126, 104, 30}, ShuffleTray{10, 178, 104, 28}, HintTray{10, 228, 104, 28};
-  Box LevelTray{76, 266, 38, 28}, SlotWell{6, 304, 112, 76};
+  Box LevelTray{76, 266, 38, 28}, SlotWell{6, 310, 112, 76};
   int ScoreLabelY = 14, PairLabelY = 66, TimeLabelY = 118, ShuffleLabelY = 170, HintLabelY = 220,
-      LevelLabelY = 280;
+      LevelLabelY = 280, TileViewLabelY = 302;
   std::array<Box, 4> CounterBack{
       {{13, 23, 98, 28}, {12, 75, 46, 28}, {66, 75, 46, 28}, {13, 127, 98, 28}}};
   std::array<Spot, 4> CounterPos{{{16, 24}, {15, 76}, {69, 76}, {18, 128}}};
@@ -44,8 +44,8 @@ struct PanelPlaces {
   std::array<Spot, 6> Indicators{
       {{13, 181}, {47, 181}, {81, 181}, {13, 231}, {47, 231}, {81, 231}}};
   Spot Level{80, 269};
-  Spot SlotA{19, 313}, SlotB{71, 313};
-  int ButtonL = 10, ButtonW = 104, ButtonH = 28, FirstButtonT = 390, ButtonStep = 32;
+  Spot SlotA{19, 319}, SlotB{71, 319};
+  int ButtonL = 10, ButtonW = 104, ButtonH = 28, FirstButtonT = 396, ButtonStep = 32;
   int BrandY = 572;
   Box PlayArea{kPanelW + 2, 0, kSceneW - kPanelW - 2, kSceneH};
   Spot BoardOrigin{144, 69};
@@ -72,7 +72,7 @@ struct Theme {
 
 // Texts of one language drawn on the panel and in the glyph sheet.
 struct Words {
-  std::string Score, Moves, Tiles, Time, Shuffles, Hints, Level;
+  std::string Score, Moves, Tiles, Time, Shuffles, Hints, Level, TileView;
   std::array<std::string, 5> Buttons;  // reshuffle, hint, undo, pause, menu
   std::string Separator, Speed, First, Paused, Solved, Lost, PauseLine, ContinueLine, NewRecord;
   std::string TimeUp, NoPairLeft;  // why a game was lost

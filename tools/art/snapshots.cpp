@@ -1,7 +1,7 @@
 // tessaline-snapshots: a developer's tool, not run by the build. Plays short games with the real
 // rules on the real scene drawing, stepping the clock by hand, and writes PNGs of what a player
 // sees: every board with every tile set, intro, reshuffle, pause and end screens, a timed game,
-// hidden faces, and a large and a small layout.
+// hidden faces, a large and a small layout, and the play and end screens in German.
 #include <unistd.h>
 
 #include <algorithm>
@@ -32,10 +32,11 @@ constexpr std::uint32_t kPromptShown = 4294960000u;
 constexpr int kStandardLevel1 = 1;
 
 fs::path OutFolder;
+std::string ShotPrefix;  // "de-" for the shots in German
 
 void Shot(const std::string& name) {
-  art::WriteBitmapPng(SceneBitmap, OutFolder / (name + ".png"));
-  std::printf("%s\n", name.c_str());
+  art::WriteBitmapPng(SceneBitmap, OutFolder / (ShotPrefix + name + ".png"));
+  std::printf("%s%s\n", ShotPrefix.c_str(), name.c_str());
 }
 
 void PlayingFrame() {
@@ -252,6 +253,16 @@ void LayoutShots(const std::string& small) {
   LayoutShot("layout-small", small, kStandardLevel1);
 }
 
+// The play screen, the panel of a timed game and its end in German.
+void GermanShots() {
+  LanguageNumber = 1;
+  ShotPrefix = "de-";
+  DealtBoardShots({"Jade Garden"}, {"MahJongg"});
+  TimedShots();
+  LanguageNumber = 0;
+  ShotPrefix.clear();
+}
+
 // A copy of the data folder, so that the record of the solved game is written there.
 fs::path CopyOfDataFolder(const fs::path& from) {
   const fs::path copy =
@@ -284,6 +295,7 @@ int main(int argc, char** argv) {
     TimedShots();
     SolvedShot("Pocket Pyramid");
     LayoutShots("Pocket Pyramid");
+    GermanShots();
     ReleaseImages();
   } catch (const std::exception& error) {
     std::fprintf(stderr, "tessaline-snapshots: %s\n", error.what());

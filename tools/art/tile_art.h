@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "game/tile_shape.h"
 #include "platform/bitmap32.h"
 #include "tools/art/art_canvas.h"
 
@@ -16,10 +17,10 @@ namespace art {
 // The largest layouts (16 x 9 tiles, 9 layers) then take 16 x 40 + 8 x 4 + 8 = 680 by
 // 9 x 52 + 8 x 4 + 8 = 508 pixels.
 constexpr int kFaceW = 40, kFaceH = 52;
-// Upper layers sit up and to the right; the walls show on the left and at the bottom, as deep
-// as a layer's shift so that stacked walls line up.
+// Upper layers sit up and to the right; the walls show on the left and at the bottom. The frames
+// hold the deepest style's walls; each style shows as much of them as its shape says.
 constexpr int kLayerDX = 4, kLayerDY = -4;
-constexpr int kWall = 4;
+constexpr int kWall = kDeepestWall;
 constexpr int kShadow = 3;
 // A frame holds the walls and the shadow left of and below the face and a one-pixel outline
 // above and right of it.
@@ -29,7 +30,8 @@ constexpr int kFrameW = kFrameLeft + kFaceW + 1, kFrameH = kFrameTop + kFaceH + 
 constexpr int kCornerW = kFaceW / 2, kCornerH = kWall;
 constexpr int kSheetColumns = 9, kFaceRows = 5;
 
-// The three tile styles, told apart by the outline of the walls and the shadow.
+// The three tile styles, told apart by the corners of the face, the depth of the walls, their
+// outline and the shadow (the shapes are in game/tile_shape.h).
 enum class TileStyle { Square, Rounded, Bevelled };
 constexpr TileStyle kTileStyles[] = {TileStyle::Square, TileStyle::Rounded, TileStyle::Bevelled};
 
@@ -84,7 +86,10 @@ void AddTexture(Canvas& canvas, const TileTheme& theme);
 
 // The colour of a frame (walls over outline colour), the wall strata of the given state.
 TBitmap32 FrameColour(const TileTheme& theme, TileState state);
-// The alpha of one frame of a style: the walls, their outline, and for the body the shadow.
+// The alpha of a tile of a style in a frame whose face lies `inset` pixels down and to the left
+// of the frame picture's face: the face, walls, their outline, and for the body the shadow.
+TBitmap32 TileAlpha(const TileTheme& theme, TileStyle style, bool body, int inset);
+// The alpha of one frame of a style, placed as the board draws it.
 TBitmap32 FrameAlpha(const TileTheme& theme, TileStyle style, bool body);
 // The corner filler of a state: the right half of the bottom wall, the rest key colour.
 TBitmap32 CornerColour(const TileTheme& theme, TileState state);

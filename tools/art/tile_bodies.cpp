@@ -2,7 +2,7 @@
 // shadows, the hover cells, the mini tile and the dimming of faces.
 #include <algorithm>
 #include <cmath>
-#include <numbers>
+#include <vector>
 
 #include "render/pictures.h"
 #include "tools/art/tile_art.h"
@@ -10,8 +10,6 @@
 namespace art {
 
 namespace {
-
-constexpr double kPi = std::numbers::pi;
 
 TColor32 Pixel(const Rgb& c) {
   auto byte = [](double v) {
@@ -40,21 +38,37 @@ const Rgb* TintOf(const TileTheme& theme, TileState state) {
 
 // Where a pixel centre lies on a tile whose face is the rectangle (fx, fy, w, h) with walls t
 // deep: on the face, on a wall at a depth, or outside. Walls meet on the diagonal from the
-// face's bottom-left corner; square walls also fill the triangles that the oblique view leaves
-// at the top of the left wall and the right end of the bottom wall.
+// face's bottom-left corner and end obliquely at the top of the left wall and the right end of
+// the bottom wall, where every style's walls end.
 enum class Region { Face, LeftWall, BottomWall, Outside };
+// How far from the face's bottom left corner a cut corner may open onto the walls.
+constexpr int kCornerOpening = 9;
 struct Spot {
   Region Where = Region::Outside;
   double Depth = 0;
 };
 
-Spot Locate(double x, double y, double fx, double fy, double w, double h, double t, bool square) {
+Spot Locate(double x, double y, double fx, double fy, double w, double h, double t) {
   const double a = fx - x, b = y - (fy + h);
   if (a < 0 && b < 0) return {x < fx + w && y >= fy ? Region::Face : Region::Outside, 0};
   if (a > t || b > t || x >= fx + w || y < fy) return {};
-  if (a >= 0 && b <= a) return {square || y - fy >= a ? Region::LeftWall : Region::Outside, a};
-  if (b >= 0) return {square || fx + w - x >= b ? Region::BottomWall : Region::Outside, b};
+  if (a >= 0 && b <= a) return {y - fy >= a ? Region::LeftWall : Region::Outside, a};
+  if (b >= 0) return {fx + w - x >= b ? Region::BottomWall : Region::Outside, b};
   return {};
+}
+
+// Where a pixel of a frame picture lies on its tile.
+Spot FrameSpot(int x, int y) {
+  return Locate(x + 0.5, y + 0.5, kFrameLeft, kFrameTop, kFaceW, kFaceH, kWall);
+}
+
+// Whether a frame picture holds the outline colour at a pixel: around the tile and under its
+// face, but for the face's bottom left corner, which a cut shape opens onto the walls.
+bool ShowsOutline(int x, int y) {
+  const Spot spot = FrameSpot(x, y);
+  if (spot.Where == Region::Face)
+    return x - kFrameLeft >= kCornerOpening || kFrameTop + kFaceH - y >= kCornerOpening;
+  return spot.Where == Region::Outside;
 }
 
 // The wall's colour: its stratum, lit on the left and shaded below, with a light edge at the
@@ -67,59 +81,92 @@ Rgb WallColour(const WallColours& walls, Region side, double depth, double along
   return Shade(stratum, shade);
 }
 
-void SilhouettePath(cairo_t* cr, TileStyle style, double dx, double dy) {
-  const double fx = kFrameLeft + dx, fy = kFrameTop + dy, w = kFaceW, h = kFaceH, t = kWall;
-  cairo_new_sub_path(cr);
-  switch (style) {
-    case TileStyle::Square: cairo_rectangle(cr, fx - t, fy, w + t, h + t); break;
-    case TileStyle::Rounded: {
-      // Large radii: the wall corners, where the face does not cover them, show the shape.
-      const double r = 14, left = fx - t, right = fx + w, bottom = fy + h + t;
-      cairo_arc(cr, right - r, fy + r, r, -kPi / 2, 0);
-      cairo_arc(cr, right - r, bottom - r, r, 0, kPi / 2);
-      cairo_arc(cr, left + r, bottom - r, r, kPi / 2, kPi);
-      cairo_arc(cr, left + r, fy + r, r, kPi, 3 * kPi / 2);
-      break;
-    }
-    case TileStyle::Bevelled: {
-      const double c = 3, base = 10;
-      cairo_move_to(cr, fx, fy);
-      cairo_line_to(cr, fx + w - c, fy);
-      cairo_line_to(cr, fx + w, fy + c);
-      cairo_line_to(cr, fx + w, fy + h);
-      cairo_line_to(cr, fx + w - t, fy + h + t);
-      cairo_line_to(cr, fx - t + base, fy + h + t);
-      cairo_line_to(cr, fx - t, fy + h + t - base);
-      cairo_line_to(cr, fx - t, fy + t);
-      break;
-    }
-  }
-  cairo_close_path(cr);
+// The alpha of every pixel of a frame, row by row.
+using AlphaPlane = std::vector<double>;
+
+// Whether a point of a frame lies on a tile of the shape whose face has its top left at
+// (ox, oy): on the face or on the walls that the face sweeps down and to the left.
+bool InSilhouette(const TTileShape& shape, double x, double y, double ox, double oy) {
+  const double fx = x - ox, fy = y - oy;
+  if (fx < -shape.Wall || fx > kFaceW || fy < 0 || fy > kFaceH + shape.Wall) return false;
+  for (double d = 0; d <= shape.Wall; d += 0.25)
+    if (InsideFace(shape, fx + d, fy - d, kFaceW, kFaceH)) return true;
+  return false;
 }
 
-// The shadow each style casts down and to the left: hard, soft or stepped.
-void DrawShadow(Canvas& canvas, TileStyle style) {
-  cairo_t* cr = canvas.Cr();
+// The share of each pixel that lies within `grow` pixels of the silhouette.
+AlphaPlane Silhouette(const TTileShape& shape, double ox, double oy, double grow) {
+  static constexpr double kD = 0.7071;
+  static constexpr double kDirections[][2] = {{0, 0},   {1, 0},    {-1, 0},   {0, 1},    {0, -1},
+                                              {kD, kD}, {kD, -kD}, {-kD, kD}, {-kD, -kD}};
+  constexpr int kSamples = 4;
+  const int directions = grow > 0 ? 9 : 1;
+  AlphaPlane plane(static_cast<std::size_t>(kFrameW * kFrameH));
+  for (int y = 0; y < kFrameH; ++y) {
+    for (int x = 0; x < kFrameW; ++x) {
+      int inside = 0;
+      for (int j = 0; j < kSamples; ++j) {
+        for (int i = 0; i < kSamples; ++i) {
+          const double px = x + (i + 0.5) / kSamples, py = y + (j + 0.5) / kSamples;
+          for (int k = 0; k < directions; ++k) {
+            if (InSilhouette(shape, px + grow * kDirections[k][0], py + grow * kDirections[k][1],
+                             ox, oy)) {
+              ++inside;
+              break;
+            }
+          }
+        }
+      }
+      plane[static_cast<std::size_t>(y * kFrameW + x)] = inside / double(kSamples * kSamples);
+    }
+  }
+  return plane;
+}
+
+// Paints src at a strength over dst, as a layer of white over white.
+void Over(AlphaPlane& dst, const AlphaPlane& src, double strength) {
+  for (std::size_t i = 0; i < dst.size(); ++i) {
+    const double a = src[i] * strength;
+    dst[i] = a + dst[i] * (1 - a);
+  }
+}
+
+void BlurPlane(AlphaPlane& plane, int radius) {
+  Canvas canvas(kFrameW, kFrameH);
+  auto* pixels = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(canvas.Surface()));
+  const int stride = cairo_image_surface_get_stride(canvas.Surface()) / 4;
+  auto at = [&](std::size_t i) -> std::uint32_t& {
+    return pixels[static_cast<std::ptrdiff_t>(i) / kFrameW * stride +
+                  static_cast<std::ptrdiff_t>(i) % kFrameW];
+  };
+  cairo_surface_flush(canvas.Surface());
+  for (std::size_t i = 0; i < plane.size(); ++i) {
+    const auto a = static_cast<std::uint32_t>(std::lround(plane[i] * 255));
+    at(i) = a << 24 | a << 16 | a << 8 | a;
+  }
+  cairo_surface_mark_dirty(canvas.Surface());
+  Blur(canvas, radius);
+  cairo_surface_flush(canvas.Surface());
+  for (std::size_t i = 0; i < plane.size(); ++i) plane[i] = (at(i) >> 24) / 255.0;
+}
+
+// The shadow each style casts down and to the left of its silhouette: hard, soft or stepped.
+AlphaPlane Shadow(TileStyle style, const TTileShape& shape, double ox, double oy) {
+  AlphaPlane shadow(static_cast<std::size_t>(kFrameW * kFrameH), 0.0);
   switch (style) {
     case TileStyle::Square:
-      SilhouettePath(cr, style, -kShadow, kShadow);
-      cairo_set_source_rgba(cr, 1, 1, 1, 0.5);
-      cairo_fill(cr);
+      Over(shadow, Silhouette(shape, ox - kShadow, oy + kShadow, 0), 0.5);
       break;
     case TileStyle::Rounded:
-      SilhouettePath(cr, style, -kShadow, kShadow);
-      cairo_set_source_rgba(cr, 1, 1, 1, 0.75);
-      cairo_fill(cr);
-      Blur(canvas, 2);
+      Over(shadow, Silhouette(shape, ox - kShadow, oy + kShadow, 0), 0.75);
+      BlurPlane(shadow, 2);
       break;
     case TileStyle::Bevelled:
-      for (int step = kShadow; step > 0; --step) {
-        SilhouettePath(cr, style, -step, step);
-        cairo_set_source_rgba(cr, 1, 1, 1, 0.24);
-        cairo_fill(cr);
-      }
+      for (int step = kShadow; step > 0; --step)
+        Over(shadow, Silhouette(shape, ox - step, oy + step, 0), 0.24);
       break;
   }
+  return shadow;
 }
 
 // The marks that tell the state plates apart by pattern as well as by colour.
@@ -257,9 +304,9 @@ TBitmap32 FrameColour(const TileTheme& theme, TileState state) {
   const WallColours& walls = WallsOf(theme, state);
   for (int y = 0; y < kFrameH; ++y) {
     for (int x = 0; x < kFrameW; ++x) {
-      const Spot spot =
-          Locate(x + 0.5, y + 0.5, kFrameLeft, kFrameTop, kFaceW, kFaceH, kWall, true);
-      if (spot.Where == Region::Face) frame.SetPixel(x, y, Pixel(theme.FaceLight));
+      const Spot spot = FrameSpot(x, y);
+      if (spot.Where == Region::Face && !ShowsOutline(x, y))
+        frame.SetPixel(x, y, Pixel(WallColour(walls, Region::LeftWall, 0, 1, kWall)));
       if (spot.Where != Region::LeftWall && spot.Where != Region::BottomWall) continue;
       const double along = spot.Where == Region::LeftWall
                                ? (y - kFrameTop) / double(kFaceH)
@@ -270,20 +317,31 @@ TBitmap32 FrameColour(const TileTheme& theme, TileState state) {
   return frame;
 }
 
-TBitmap32 FrameAlpha(const TileTheme& theme, TileStyle style, bool body) {
-  Canvas canvas(kFrameW, kFrameH);
-  cairo_t* cr = canvas.Cr();
-  if (body) DrawShadow(canvas, style);
+TBitmap32 TileAlpha(const TileTheme& theme, TileStyle style, bool body, int inset) {
+  const TTileShape shape = TileShapeOf(static_cast<int>(style));
+  const double ox = kFrameLeft - inset, oy = kFrameTop + inset;
+  AlphaPlane alpha = body ? Shadow(style, shape, ox, oy)
+                          : AlphaPlane(static_cast<std::size_t>(kFrameW * kFrameH), 0.0);
   // Square tiles have a heavy outline, rounded ones a faint one.
   const double outline = style == TileStyle::Square ? 1.5 : 1,
                strength = style == TileStyle::Rounded ? 0.45 : 0.9;
-  SilhouettePath(cr, style, 0, 0);
-  cairo_set_source_rgba(cr, 1, 1, 1, strength);
-  cairo_set_line_width(cr, 2 * outline * theme.OutlineWidth);
-  cairo_stroke_preserve(cr);
-  cairo_set_source_rgb(cr, 1, 1, 1);
-  cairo_fill(cr);
-  return canvas.ToBitmap();
+  // The outline only where the picture has its colour: around a cut corner that lies over the
+  // walls of the deeper styles, the face's edge meets the board directly.
+  AlphaPlane ring = Silhouette(shape, ox, oy, outline * theme.OutlineWidth);
+  for (int y = 0; y < kFrameH; ++y)
+    for (int x = 0; x < kFrameW; ++x)
+      if (!ShowsOutline(x, y)) ring[static_cast<std::size_t>(y * kFrameW + x)] = 0;
+  Over(alpha, ring, strength);
+  Over(alpha, Silhouette(shape, ox, oy, 0), 1);
+  TBitmap32 bitmap(kFrameW, kFrameH);
+  for (std::size_t i = 0; i < alpha.size(); ++i)
+    bitmap.Bits()[i] =
+        Color32(255, 255, 255, static_cast<std::uint8_t>(std::lround(alpha[i] * 255)));
+  return bitmap;
+}
+
+TBitmap32 FrameAlpha(const TileTheme& theme, TileStyle style, bool body) {
+  return TileAlpha(theme, style, body, kWall - TileShapeOf(static_cast<int>(style)).Wall);
 }
 
 TBitmap32 CornerColour(const TileTheme& theme, TileState state) {
@@ -330,13 +388,15 @@ TBitmap32 MiniTile(const TileTheme& theme) {
   const int faceW = kMiniW - kMiniWall, faceH = kMiniH - kMiniWall;
   for (int y = 0; y < kMiniH; ++y) {
     for (int x = 0; x < kMiniW; ++x) {
-      const Spot spot = Locate(x + 0.5, y + 0.5, kMiniWall, 0, faceW, faceH, kMiniWall, false);
+      const Spot spot = Locate(x + 0.5, y + 0.5, kMiniWall, 0, faceW, faceH, kMiniWall);
       if (spot.Where == Region::Face) {
         const bool edge = x == kMiniW - 1 || y == 0;
         const Rgb face = Mix(theme.FaceLight, theme.FaceDark, (x + y) / double(kMiniW + kMiniH));
         mini.SetPixel(x, y, Pixel(edge ? Mix(face, theme.Seam, 0.5) : face));
       } else if (spot.Where != Region::Outside) {
-        mini.SetPixel(x, y, Pixel(WallColour(theme.Wall, spot.Where, spot.Depth * 2, 0.5, kWall)));
+        mini.SetPixel(
+            x, y,
+            Pixel(WallColour(theme.Wall, spot.Where, spot.Depth * kWall / kMiniWall, 0.5, kWall)));
       }
     }
   }

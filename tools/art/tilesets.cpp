@@ -13,7 +13,8 @@ namespace {
 using namespace art;
 
 // Every set's metrics (the board sizes its play area after them): face cells 40 x 52, half
-// steps 20 x 26, layers 4 px right and 4 px up, frames 7 px left of and 1 px above the face.
+// steps 20 x 26, layers 4 px right and 4 px up, frames 9 px left of and 1 px above the face (the
+// deepest style's walls and the shadow).
 constexpr int kFrameDX = -kFrameLeft, kFrameDY = -kFrameTop;
 // The mini tile lies in the unused face cell (8, 4).
 constexpr int kMiniX = 8 * kFaceW, kMiniY = 4 * kFaceH;
@@ -240,8 +241,9 @@ TBitmap32 FrameStrip(const TileTheme& theme) {
 }
 
 TBitmap32 FrameMask(const TileTheme& theme, TileStyle style) {
-  return Strip(5, kFrameW, kFrameH,
-               [&](int k) { return AlphaAsGrey(FrameAlpha(theme, style, k == 0)); });
+  const TBitmap32 body = AlphaAsGrey(FrameAlpha(theme, style, true)),
+                  rim = AlphaAsGrey(FrameAlpha(theme, style, false));
+  return Strip(5, kFrameW, kFrameH, [&](int k) { return k == 0 ? body : rim; });
 }
 
 TBitmap32 CornerStrip(const TileTheme& theme) {
@@ -267,13 +269,10 @@ TBitmap32 PreviewColour(const TileTheme& theme, const TBitmap32& faces) {
 TBitmap32 PreviewMask(const TileTheme& theme, TileStyle style) {
   TBitmap32 mask(kPreviewW, kPreviewH);
   mask.Clear(Color32(0, 0, 0));
-  const TBitmap32 body = AlphaAsGrey(FrameAlpha(theme, style, true));
-  for (const int y : kPreviewY) {
-    for (const int x : kPreviewX) {
-      mask.Draw(x + kFrameDX, y + kFrameDY, body);
-      mask.FillRect({x, y, x + kFaceW, y + kFaceH}, Color32(255, 255, 255));
-    }
-  }
+  // The preview's faces lie where the frame picture has them; its walls are the style's depth.
+  const TBitmap32 tile = AlphaAsGrey(TileAlpha(theme, style, true, 0));
+  for (const int y : kPreviewY)
+    for (const int x : kPreviewX) mask.Draw(x + kFrameDX, y + kFrameDY, tile);
   return mask;
 }
 
