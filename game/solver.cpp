@@ -1,11 +1,9 @@
-// The solver's search: it decides how each match class pairs off rather than the order of the
-// moves. Once the pairs are fixed, taking a free pair never hurts another, so the pairs that are
-// free are taken at once and only the pairing is searched: a branch names the partner of one
-// free tile. Dead ends (a tile without a partner it can ever be free with, two fixed pairs that
-// must each go before the other, a board with no pair to take) end a branch, and a
-// transposition table over the removed tiles and the pairs fixed so far keeps what was lost.
-// Nothing is allocated per position.
-
+// The solver's search: depth first over the pairs that can be taken, with forced moves (a match
+// class whose remaining tiles are all free is taken whole), one representative among free tiles
+// that block nothing and no pair of two such tiles before the end, dead-end tests (tiles that can
+// never be free together with any partner, pairs bound to go in a cycle, two classes that cannot
+// pair off in any order), and a transposition table over the set of removed tiles. Nothing is
+// allocated per position.
 #include "game/solver.h"
 
 #include <algorithm>
@@ -73,6 +71,11 @@ std::uint64_t Luby(std::uint64_t n) {  // 1 1 2 1 1 2 4 1 1 2 ...
   }
 }
 
+struct TMove {
+  std::int16_t A = 0, B = 0;
+  int Score = 0;
+};
+
 }  // namespace
 
 struct TSolver::TImpl {
@@ -80,6 +83,7 @@ struct TSolver::TImpl {
       : table(std::size_t{1} << tableBits, 0), tableMask((1ULL << tableBits) - 1) {
     std::uint64_t seed = 0x7E55A11E;
     for (auto& z : zobrist) z = SplitMix(seed);
+    moves.resize(4096);
   }
 
   // ---- The layout: links, precedence and weights, rebuilt when the positions change ----
@@ -89,9 +93,8 @@ struct TSolver::TImpl {
   std::array<TLinks, kMaxTiles> links{};
   std::array<TBits, kMaxTiles> ordered{};  // tiles that lie transitively above or below
   std::array<TBits, kMaxTiles> above{};    // tiles that lie transitively above
-  std::array<TBits, kMaxTiles> beneath{};  // tiles that lie transitively below
   std::array<TBits, kMaxTiles> leftReach{}, rightReach{};  // along a row, through side neighbours
-  std::array<int, kMaxTiles> weight{};                     // tiles that lie beneath
+  std::array<int, kMaxTiles> weight{};
   std::array<std::uint64_t, kMaxTiles> zobrist{};
 
   bool SamePositions(const TSolverBoard& board) const {
@@ -204,7 +207,6 @@ struct TSolver::TImpl {
     for (int i = 0; i < count; ++i) {
       const auto s = static_cast<std::size_t>(i);
       ordered[s] = above[s] = up[s];
-      beneath[s] = down[s];
       ordered[s] |= down[s];
       int below = 0;
       for (const std::uint64_t w : down[s].W) below += std::popcount(w);
@@ -220,23 +222,7 @@ struct TSolver::TImpl {
   std::array<int, kMaxGroups> remaining{}, freeCount{};
   TBits present, free;
   int presentCount = 0;
-  std::uint64_t key = 0;  // the removed tiles and the fixed pairs still on the board
-
-  // The pairs fixed so far: mate[t] is t's partner, or -1 while t is open.
-  std::array<std::int16_t, kMaxTiles> mate{};
-  TBits decided;
-  std::array<int, kMaxGroups> openCount{}, openFree{};  // present open tiles, and the free ones
-
-  static std::uint64_t PairKey(int a, int b) {
-    std::uint64_t state = static_cast<std::uint64_t>(std::min(a, b)) << 16 |
-                          static_cast<std::uint64_t>(std::max(a, b));
-    return SplitMix(state);
-  }
-
-  // The key changes with a fixed pair once: when its lower tile goes or comes back.
-  void TogglePairKey(int t) {
-    if (const int m = mate[static_cast<std::size_t>(t)]; m > t) key ^= PairKey(t, m);
-  }
+  std::uint64_t key = 0;
 
   int Partner(int g) const { return sumTen ? 10 - g : g; }
 
@@ -252,14 +238,14 @@ struct TSolver::TImpl {
         FreeByRule(AnyPresent(l.Above, l.AboveCount), !AnyPresent(l.Left, l.LeftCount),
                    !AnyPresent(l.Right, l.RightCount));
     if (isFree == free.Test(t)) return;
-    const auto g = static_cast<std::size_t>(group[static_cast<std::size_t>(t)]);
-    const int step = isFree ? 1 : -1;
-    if (isFree)
+    const int g = group[static_cast<std::size_t>(t)];
+    if (isFree) {
       free.Set(t);
-    else
+      ++freeCount[static_cast<std::size_t>(g)];
+    } else {
       free.Reset(t);
-    freeCount[g] += step;
-    if (!decided.Test(t)) openFree[g] += step;
+      --freeCount[static_cast<std::size_t>(g)];
+    }
   }
 
   void RefreshDependents(int t) {
@@ -277,13 +263,9 @@ struct TSolver::TImpl {
     --presentCount;
     --remaining[g];
     key ^= zobrist[static_cast<std::size_t>(t)];
-    TogglePairKey(t);
-    const bool open = !decided.Test(t);
-    if (open) --openCount[g];
     if (free.Test(t)) {
       free.Reset(t);
       --freeCount[g];
-      if (open) --openFree[g];
     }
     removed[static_cast<std::size_t>(removedTop++)] = static_cast<std::int16_t>(t);
     RefreshDependents(t);
@@ -294,14 +276,18 @@ struct TSolver::TImpl {
       const int t = removed[static_cast<std::size_t>(--removedTop)];
       present.Set(t);
       ++presentCount;
-      const auto g = static_cast<std::size_t>(group[static_cast<std::size_t>(t)]);
-      ++remaining[g];
-      if (!decided.Test(t)) ++openCount[g];
+      ++remaining[static_cast<std::size_t>(group[static_cast<std::size_t>(t)])];
       key ^= zobrist[static_cast<std::size_t>(t)];
-      TogglePairKey(t);
       RefreshFree(t);
       RefreshDependents(t);
     }
+  }
+
+  bool Loose(int t) const {
+    const TLinks& l = links[static_cast<std::size_t>(t)];
+    for (int k = 0; k < l.DependentCount; ++k)
+      if (present.Test(l.Dependents[static_cast<std::size_t>(k)])) return false;
+    return true;
   }
 
   // ---- The winning sequence ----
@@ -316,15 +302,19 @@ struct TSolver::TImpl {
     Remove(b);
   }
 
-  // ---- Pairs taken without a choice ----
+  // ---- Forced moves and dead ends ----
 
-  // Takes the open tiles of g, all free, with the open ones of its partner group, pairing them
-  // in index order: tiles free together can pair any way.
-  void TakeOpenClass(int g) {
+  // Every present tile of group g is also free: the whole class can go at once.
+  bool AllFree(int g) const {
+    return remaining[static_cast<std::size_t>(g)] == freeCount[static_cast<std::size_t>(g)];
+  }
+
+  // Takes the free tiles of g with those of its partner group, pairing them in index order.
+  void TakeClass(int g) {
     const int p = Partner(g);
     std::array<std::int16_t, kMaxTiles> side, other;
     int n = 0, m = 0;
-    ForEachCommon(free, members[static_cast<std::size_t>(g)], decided, [&](int t) {
+    ForEachCommon(free, members[static_cast<std::size_t>(g)], TBits{}, [&](int t) {
       side[static_cast<std::size_t>(n++)] = static_cast<std::int16_t>(t);
     });
     if (p == g) {
@@ -332,37 +322,22 @@ struct TSolver::TImpl {
         TakePair(side[static_cast<std::size_t>(k)], side[static_cast<std::size_t>(k + 1)]);
       return;
     }
-    ForEachCommon(free, members[static_cast<std::size_t>(p)], decided, [&](int t) {
+    ForEachCommon(free, members[static_cast<std::size_t>(p)], TBits{}, [&](int t) {
       other[static_cast<std::size_t>(m++)] = static_cast<std::int16_t>(t);
     });
     for (int k = 0; k < std::min(n, m); ++k)
       TakePair(side[static_cast<std::size_t>(k)], other[static_cast<std::size_t>(k)]);
   }
 
-  bool AllOpenFree(int g) const {
-    return openCount[static_cast<std::size_t>(g)] == openFree[static_cast<std::size_t>(g)];
-  }
-
-  // Takes every fixed pair that is free and every class whose open tiles are all free, until
-  // none is left. Taking a pair never makes another tile covered, so the order cannot matter.
+  // Takes every class whose remaining tiles are all free, until none is left to take.
   void TakeForced() {
-    std::array<std::int16_t, kMaxTiles> ready;
     for (bool again = true; again;) {
-      int n = 0;
-      ForEachCommon(free, decided, TBits{}, [&](int t) {
-        const int m = mate[static_cast<std::size_t>(t)];
-        if (m > t && free.Test(m)) ready[static_cast<std::size_t>(n++)] = static_cast<std::int16_t>(t);
-      });
-      for (int k = 0; k < n; ++k) {
-        const int t = ready[static_cast<std::size_t>(k)];
-        TakePair(t, mate[static_cast<std::size_t>(t)]);
-      }
-      again = n > 0;
+      again = false;
       for (int g = 1; g < kMaxGroups; ++g) {
         const int p = Partner(g);
-        if (p < g || openCount[static_cast<std::size_t>(g)] == 0) continue;
-        if (AllOpenFree(g) && AllOpenFree(p)) {
-          TakeOpenClass(g);
+        if (p < g || remaining[static_cast<std::size_t>(g)] == 0) continue;
+        if (AllFree(g) && AllFree(p)) {
+          TakeClass(g);
           again = true;
         }
       }
@@ -626,184 +601,82 @@ struct TSolver::TImpl {
     return false;
   }
 
-  // ---- Fixing pairs ----
+  // ---- Moves ----
 
-  std::array<std::int16_t, kMaxTiles> trail{};  // the lower tile of each fixed pair, in order
-  int trailTop = 0;
+  std::vector<TMove> moves;
+  int moveTop = 0;
 
-  void SetOpen(int t, bool open) {
-    const auto g = static_cast<std::size_t>(group[static_cast<std::size_t>(t)]);
-    const int step = open ? 1 : -1;
-    openCount[g] += step;
-    if (free.Test(t)) openFree[g] += step;
+  void PushMove(int a, int b) {
+    if (static_cast<std::size_t>(moveTop) == moves.size()) moves.resize(moves.size() * 2);
+    // Ties, and the order among equal tiles, differ from one restart to the next.
+    const int score = (weight[static_cast<std::size_t>(a)] + weight[static_cast<std::size_t>(b)]) *
+                          kTieRange * scoreWeight +
+                      static_cast<int>(SplitMix(tieState) % kTieRange);
+    moves[static_cast<std::size_t>(moveTop++)] = {static_cast<std::int16_t>(a),
+                                                  static_cast<std::int16_t>(b), score};
   }
 
-  void Fix(int a, int b) {
-    mate[static_cast<std::size_t>(a)] = static_cast<std::int16_t>(b);
-    mate[static_cast<std::size_t>(b)] = static_cast<std::int16_t>(a);
-    decided.Set(a);
-    decided.Set(b);
-    SetOpen(a, false);
-    SetOpen(b, false);
-    key ^= PairKey(a, b);
-    trail[static_cast<std::size_t>(trailTop++)] = static_cast<std::int16_t>(std::min(a, b));
-  }
-
-  void UnfixTo(int mark) {
-    while (trailTop > mark) {
-      const int a = trail[static_cast<std::size_t>(--trailTop)];
-      const int b = mate[static_cast<std::size_t>(a)];
-      key ^= PairKey(a, b);
-      decided.Reset(a);
-      decided.Reset(b);
-      mate[static_cast<std::size_t>(a)] = mate[static_cast<std::size_t>(b)] = -1;
-      SetOpen(a, true);
-      SetOpen(b, true);
-    }
-  }
-
-  // A fixed pair still on the board that must go both before and after the pair (a, b).
-  bool Crossed(int a, int b) const {
-    const TTilePair p{static_cast<std::int16_t>(a), static_cast<std::int16_t>(b)};
-    const int self = std::min(a, b);
-    bool crossed = false;
-    ForEachCommon(present, decided, TBits{}, [&](int t) {
-      const int m = mate[static_cast<std::size_t>(t)];
-      if (crossed || m < t || t == self) return;
-      const TTilePair q{static_cast<std::int16_t>(t), static_cast<std::int16_t>(m)};
-      crossed = GoesBefore(p, q) && GoesBefore(q, p);
+  // The free tiles of group g that are worth choosing among: those that block something, and
+  // the first one or two that block nothing (any other such tile would play the same).
+  int Candidates(int g, std::array<std::int16_t, kMaxTiles>& out, int looseKept) const {
+    int n = 0, loose = 0;
+    ForEachCommon(free, members[static_cast<std::size_t>(g)], TBits{}, [&](int t) {
+      if (Loose(t) && loose++ >= looseKept) return;
+      out[static_cast<std::size_t>(n++)] = static_cast<std::int16_t>(t);
     });
-    return crossed;
-  }
-
-  // The tiles that t cannot pair with: those above or below it, the fixed ones, and itself.
-  TBits NoPartner(int t) const {
-    TBits except = ordered[static_cast<std::size_t>(t)];
-    except |= decided;
-    except.Set(t);
-    return except;
-  }
-
-  // The pair (a, b) would have to go both before and after a fixed pair: one tile of that pair
-  // lies above a or b, the other beneath them.
-  bool Blocked(int a, int b) const {
-    const auto sa = static_cast<std::size_t>(a), sb = static_cast<std::size_t>(b);
-    for (int w = 0; w < kWords; ++w) {
-      for (std::uint64_t bits = (above[sa].W[w] | above[sb].W[w]) & decided.W[w] & present.W[w];
-           bits != 0; bits &= bits - 1) {
-        const int m = mate[static_cast<std::size_t>(w * 64 + std::countr_zero(bits))];
-        if (beneath[sa].Test(m) || beneath[sb].Test(m)) return true;
-      }
-    }
-    return false;
-  }
-
-  // Calls visit(u) for each tile that t can still pair with.
-  template <typename Visit>
-  void ForEachPartner(int t, Visit visit) const {
-    ForEachCommon(present, members[static_cast<std::size_t>(Partner(group[static_cast<std::size_t>(t)]))],
-                  NoPartner(t), [&](int u) {
-                    if (!Blocked(t, u)) visit(u);
-                  });
-  }
-
-  int PartnerCount(int t) const {
-    int n = 0;
-    ForEachPartner(t, [&](int) { ++n; });
     return n;
   }
 
-  // Fixes the pair of every open tile left with a single partner. -1: a tile has none left (the
-  // board is lost); 1: a pair was fixed; 0: nothing to fix.
-  int Narrow() {
-    int result = 0;
-    for (int w = 0; w < kWords && result >= 0; ++w) {
-      for (std::uint64_t bits = present.W[w] & ~decided.W[w]; bits != 0 && result >= 0; bits &= bits - 1) {
-        const int t = w * 64 + std::countr_zero(bits);
-        if (decided.Test(t)) continue;
-        int n = 0, only = -1;
-        ForEachPartner(t, [&](int u) { ++n, only = u; });
-        if (n == 0) {
-          result = -1;
-        } else if (n == 1) {
-          Fix(t, only);
-          result = Settle(t, only) ? 1 : -1;
-        }
-      }
+  // `bothLoose`: whether to try pairs of two tiles that block nothing. Such a pair frees
+  // nothing, and whenever it goes, going last instead would change nothing else: a board that can
+  // be cleared can be cleared without it, until every tile is free and the forced moves clear it.
+  void PushClassMoves(int g, bool bothLoose) {
+    std::array<std::int16_t, kMaxTiles> side, other;
+    const int p = Partner(g);
+    const auto push = [&](int a, int b) {
+      if (bothLoose || !Loose(a) || !Loose(b)) PushMove(a, b);
+    };
+    if (p == g) {
+      const int n = Candidates(g, side, bothLoose ? 2 : 1);
+      for (int a = 0; a < n; ++a)
+        for (int b = a + 1; b < n; ++b)
+          push(side[static_cast<std::size_t>(a)], side[static_cast<std::size_t>(b)]);
+      return;
     }
-    return result;
+    const int n = Candidates(g, side, 1), m = Candidates(p, other, 1);
+    for (int a = 0; a < n; ++a)
+      for (int b = 0; b < m; ++b)
+        push(side[static_cast<std::size_t>(a)], other[static_cast<std::size_t>(b)]);
   }
 
-  // Some open tile of g has no open partner that it could ever be free together with.
-  bool OpenStranded(int g) const {
-    bool stranded = false;
-    ForEachCommon(present, members[static_cast<std::size_t>(g)], decided, [&](int t) {
-      stranded = stranded || PartnerCount(t) == 0;
-    });
-    return stranded;
+  // More than half of the class is free: however its tiles pair off in the end, two free ones
+  // pair together, and taking them now loses nothing. Its pairs alone are then all the choices.
+  bool Crowded(int g) const {
+    const int p = Partner(g), k = remaining[static_cast<std::size_t>(g)];
+    const int f = freeCount[static_cast<std::size_t>(g)],
+              fp = freeCount[static_cast<std::size_t>(p)];
+    return p == g ? 2 * f > k : f + fp > k;
   }
 
-  // After fixing (a, b): fixes the class's last pair when only one way is left, and tells
-  // whether the pairs so far can still all go.
-  bool Settle(int a, int b) {
-    if (Crossed(a, b)) return false;
-    const int g = group[static_cast<std::size_t>(a)], p = Partner(g);
-    const auto open = [&](int h) { return openCount[static_cast<std::size_t>(h)]; };
-    if (p == g ? open(g) != 2 : open(g) != 1 || open(p) != 1)
-      return !OpenStranded(g) && (p == g || !OpenStranded(p));
-    int x = -1, y = -1;
-    const auto note = [&](int t) { (x < 0 ? x : y) = t; };
-    ForEachCommon(present, members[static_cast<std::size_t>(g)], decided, note);
-    if (p != g) ForEachCommon(present, members[static_cast<std::size_t>(p)], decided, note);
-    if (!Apart(x, y)) return false;
-    Fix(x, y);
-    return !Crossed(x, y);
-  }
-
-  // ---- Choices ----
-
-  // Ties, and the order among equal tiles, differ from one restart to the next.
-  int Score(int t) {
-    return weight[static_cast<std::size_t>(t)] * kTieRange * scoreWeight +
-           static_cast<int>(SplitMix(tieState) % kTieRange);
-  }
-
-  // The tile to choose a partner for: one with a single partner left if any (no choice), else
-  // the free open tile with the most beneath it among the classes that have a pair to take now;
-  // -1 when none has.
-  int BranchTile() {
-    int best = -1, bestScore = -1;
-    bool forced = false;
-    for (int g = 1; g < kMaxGroups && !forced; ++g) {
+  void GenerateMoves() {
+    int crowded = 0, fewest = 0;
+    for (int g = 1; g < kMaxGroups; ++g) {
+      // Under the sum of ten only groups 1 to 9 exist; above them Partner names no group.
       const int p = Partner(g);
       if (p < g) continue;
-      const int f = openFree[static_cast<std::size_t>(g)], fp = openFree[static_cast<std::size_t>(p)];
-      if (p == g ? f < 2 : f < 1 || fp < 1) continue;
-      ForEachCommon(free, members[static_cast<std::size_t>(g)], decided, [&](int t) {
-        if (forced) return;
-        if (PartnerCount(t) <= 1) {
-          forced = true;
-          best = t;
-        } else if (const int score = Score(t); score > bestScore) {
-          best = t, bestScore = score;
-        }
-      });
+      const int f = freeCount[static_cast<std::size_t>(g)],
+                fp = freeCount[static_cast<std::size_t>(p)];
+      if (f == 0 || fp == 0 || !Crowded(g)) continue;
+      const int pairs = p == g ? f * (f - 1) / 2 : f * fp;
+      if (crowded == 0 || pairs < fewest) crowded = g, fewest = pairs;
     }
-    return best;
-  }
-
-  // t's possible partners, the free ones (a pair to take at once) first, then by score.
-  int Partners(int t, std::array<std::int16_t, kMaxTiles>& out) {
-    std::array<std::pair<int, std::int16_t>, kMaxTiles> scored;
-    int n = 0;
-    ForEachPartner(t, [&](int u) {
-                    scored[static_cast<std::size_t>(n++)] = {
-                        (free.Test(u) ? kMaxTiles * kTieRange : 0) + Score(u),
-                        static_cast<std::int16_t>(u)};
-                  });
-    std::sort(scored.begin(), scored.begin() + n, [](const auto& x, const auto& y) { return x.first > y.first; });
-    for (int k = 0; k < n; ++k) out[static_cast<std::size_t>(k)] = scored[static_cast<std::size_t>(k)].second;
-    return n;
+    if (crowded != 0) return PushClassMoves(crowded, true);
+    for (int g = 1; g < kMaxGroups; ++g) {
+      const int p = Partner(g);
+      if (p >= g && freeCount[static_cast<std::size_t>(g)] > 0 &&
+          freeCount[static_cast<std::size_t>(p)] > 0)
+        PushClassMoves(g, false);
+    }
   }
 
   // ---- Transposition table of positions known to be lost ----
@@ -828,29 +701,27 @@ struct TSolver::TImpl {
       aborted = true;
       return false;
     }
-    const int mark = removedTop, pathMark = pathLength, fixMark = trailTop;
-    int narrowed = 1;
-    while (narrowed > 0) {
-      TakeForced();
-      if (presentCount == 0) return true;
-      narrowed = Narrow();
-    }
-    if (narrowed == 0 && !KnownLost()) {
-      // No class with a pair to take and no fixed pair free: no move is left.
-      if (const int t = BranchTile(); t >= 0) {
-        std::array<std::int16_t, kMaxTiles> options;
-        const int n = Partners(t, options);
-        for (int k = 0; k < n && !aborted; ++k) {
-          const int u = options[static_cast<std::size_t>(k)], before = trailTop;
-          Fix(t, u);
-          if (Settle(t, u) && Search()) return true;
-          UnfixTo(before);
-        }
+    const int mark = removedTop, pathMark = pathLength;
+    TakeForced();
+    if (presentCount == 0) return true;
+    if (!KnownLost()) {
+      const int movesBegin = moveTop;
+      GenerateMoves();
+      std::sort(moves.begin() + movesBegin, moves.begin() + moveTop,
+                [](const TMove& x, const TMove& y) { return x.Score > y.Score; });
+      for (int m = movesBegin; m < moveTop && !aborted; ++m) {
+        const TMove move = moves[static_cast<std::size_t>(m)];
+        const int before = removedTop, pathBefore = pathLength;
+        TakePair(move.A, move.B);
+        const int g = group[static_cast<std::size_t>(move.A)];
+        if (!Stranded(g) && !Stranded(Partner(g)) && !TangledClass(g) && Search()) return true;
+        UndoTo(before);
+        pathLength = pathBefore;
       }
+      moveTop = movesBegin;
       if (!aborted) NoteLost();
     }
     UndoTo(mark);
-    UnfixTo(fixMark);
     pathLength = pathMark;
     return false;
   }
@@ -875,9 +746,6 @@ struct TSolver::TImpl {
     members.fill(TBits{});
     remaining.fill(0);
     freeCount.fill(0);
-    openFree.fill(0);
-    mate.fill(-1);
-    decided = TBits{};
     present = free = TBits{};
     presentCount = 0;
     key = 0;
@@ -894,10 +762,9 @@ struct TSolver::TImpl {
       ++presentCount;
       ++remaining[static_cast<std::size_t>(g)];
     }
-    openCount = remaining;
     for (int i = 0; i < count; ++i)
       if (present.Test(i)) RefreshFree(i);
-    removedTop = pathLength = trailTop = 0;
+    removedTop = pathLength = moveTop = 0;
     nodes = 0;
     aborted = false;
     // The salt keeps other boards' entries from answering; taken from the board itself, the
