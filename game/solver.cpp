@@ -78,8 +78,6 @@ struct TMove {
 
 }  // namespace
 
-using TTilePair = std::array<std::int16_t, 2>;
-
 struct TSolver::TImpl {
   explicit TImpl(unsigned tableBits)
       : table(std::size_t{1} << tableBits, 0), tableMask((1ULL << tableBits) - 1) {
@@ -224,38 +222,7 @@ struct TSolver::TImpl {
   std::array<int, kMaxGroups> remaining{}, freeCount{};
   TBits present, free;
   int presentCount = 0;
-  std::uint64_t key = 0;  // the removed tiles, and the pairings left to the classes still whole
-
-  // ---- Pairings, when every class matches itself and holds four tiles or two ----
-  //
-  // Once a class's pairing is fixed, taking one of its pairs when both are free never hurts, so
-  // the search then only chooses for a free pair: take it now, or never pair these two. A class
-  // of four keeps the mask of its three pairings still allowed.
-
-  bool byPairing = false;
-  std::array<std::array<std::int16_t, 4>, kMaxGroups> classTiles{};
-  std::array<std::uint8_t, kMaxGroups> allowed{};  // bit k: pairing k of classTiles
-  static constexpr std::array<std::array<int, 4>, 3> kSplits{{{0, 1, 2, 3}, {0, 2, 1, 3}, {0, 3, 1, 2}}};
-
-  std::uint64_t MaskKey(int g) const {
-    if (!byPairing) return 0;
-    std::uint64_t state = 0x5EED0000ULL + static_cast<std::uint64_t>(g) * 8 + allowed[static_cast<std::size_t>(g)];
-    return SplitMix(state);
-  }
-
-  void SetAllowed(int g, std::uint8_t mask) {
-    const bool whole = remaining[static_cast<std::size_t>(g)] == 4;
-    if (whole) key ^= MaskKey(g);
-    allowed[static_cast<std::size_t>(g)] = mask;
-    if (whole) key ^= MaskKey(g);
-  }
-
-  TTilePair PairOf(int g, int k, int half) const {
-    const auto& split = kSplits[static_cast<std::size_t>(k)];
-    const auto& tiles = classTiles[static_cast<std::size_t>(g)];
-    return {tiles[static_cast<std::size_t>(split[static_cast<std::size_t>(2 * half)])],
-            tiles[static_cast<std::size_t>(split[static_cast<std::size_t>(2 * half + 1)])]};
-  }
+  std::uint64_t key = 0;
 
   int Partner(int g) const { return sumTen ? 10 - g : g; }
 
@@ -294,7 +261,7 @@ struct TSolver::TImpl {
     const auto g = static_cast<std::size_t>(group[static_cast<std::size_t>(t)]);
     present.Reset(t);
     --presentCount;
-    if (remaining[g]-- == 4) key ^= MaskKey(static_cast<int>(g));
+    --remaining[g];
     key ^= zobrist[static_cast<std::size_t>(t)];
     if (free.Test(t)) {
       free.Reset(t);
@@ -309,8 +276,7 @@ struct TSolver::TImpl {
       const int t = removed[static_cast<std::size_t>(--removedTop)];
       present.Set(t);
       ++presentCount;
-      const auto g = static_cast<std::size_t>(group[static_cast<std::size_t>(t)]);
-      if (++remaining[g] == 4) key ^= MaskKey(static_cast<int>(g));
+      ++remaining[static_cast<std::size_t>(group[static_cast<std::size_t>(t)])];
       key ^= zobrist[static_cast<std::size_t>(t)];
       RefreshFree(t);
       RefreshDependents(t);
@@ -410,6 +376,7 @@ struct TSolver::TImpl {
   // pairs of two classes must then go in some order that the tiles allow. When no pairing of
   // the two classes has one, the board is lost.
 
+  using TTilePair = std::array<std::int16_t, 2>;
   struct TPairing {
     std::array<TTilePair, 2> Pairs{};
     int Count = 0;
@@ -722,202 +689,6 @@ struct TSolver::TImpl {
   bool KnownLost() const { return table[Salted() & tableMask] == Salted(); }
   void NoteLost() { table[Salted() & tableMask] = Salted(); }
 
-  // ---- The search by pairings ----
-
-  // The pairs class g is bound to: its last two tiles, or the one pairing left to a whole class.
-  int FixedPairs(int g, std::array<TTilePair, 2>& out) const {
-    const auto sg = static_cast<std::size_t>(g);
-    if (remaining[sg] == 2) {
-      int n = 0;
-      ForEachCommon(present, members[sg], TBits{},
-                    [&](int t) { out[0][static_cast<std::size_t>(n++)] = static_cast<std::int16_t>(t); });
-      return 1;
-    }
-    if (remaining[sg] != 4 || !std::has_single_bit(allowed[sg])) return 0;
-    const int k = std::countr_zero(allowed[sg]);
-    out[0] = PairOf(g, k, 0);
-    out[1] = PairOf(g, k, 1);
-    return 2;
-  }
-
-  // The pairs class g is bound to, and those of the other classes, cannot all go in some order.
-  bool Crossed(int g) const {
-    std::array<TTilePair, 2> mine{}, other{};
-    const int n = FixedPairs(g, mine);
-    const auto crossed = [&](const TTilePair& p, const TTilePair& q) {
-      return GoesBefore(p, q) && GoesBefore(q, p);
-    };
-    if (n == 2 && crossed(mine[0], mine[1])) return true;
-    for (int h = 1; h < kMaxGroups && n > 0; ++h) {
-      if (h == g) continue;
-      const int m = FixedPairs(h, other);
-      for (int i = 0; i < n; ++i)
-        for (int j = 0; j < m; ++j)
-          if (crossed(mine[static_cast<std::size_t>(i)], other[static_cast<std::size_t>(j)])) return true;
-    }
-    return false;
-  }
-
-  // Some bound pairs cross, or narrowing from them leaves a class without a pairing.
-  bool AnyCrossed() {
-    for (int g = 1; g < kMaxGroups; ++g)
-      if (Crossed(g) || !Narrow(g)) return true;
-    return false;
-  }
-
-  std::array<std::pair<std::int8_t, std::uint8_t>, kMaxGroups * 3> maskTrail{};
-  int maskTop = 0;
-
-  void RestoreMasks(int mark) {
-    while (maskTop > mark) {
-      const auto [g, mask] = maskTrail[static_cast<std::size_t>(--maskTop)];
-      SetAllowed(g, mask);
-    }
-  }
-
-  // Drops from the other whole classes the pairings that cross a pair class g is bound to, and
-  // so on from each class left with one pairing; false when a class is left with none. The
-  // masks changed stay on maskTrail.
-  bool Narrow(int g) {
-    std::array<std::int8_t, kMaxGroups> queue{};
-    int head = 0, tail = 0;
-    queue[static_cast<std::size_t>(tail++)] = static_cast<std::int8_t>(g);
-    while (head < tail) {
-      std::array<TTilePair, 2> bound{};
-      const int n = FixedPairs(queue[static_cast<std::size_t>(head++)], bound);
-      for (int h = 1; h < kMaxGroups; ++h) {
-        const std::uint8_t mask = allowed[static_cast<std::size_t>(h)];
-        if (remaining[static_cast<std::size_t>(h)] != 4 || std::has_single_bit(mask)) continue;
-        std::uint8_t kept = 0;
-        for (int k = 0; k < 3; ++k) {
-          if (((mask >> k) & 1U) == 0) continue;
-          bool crosses = false;
-          for (int half = 0; half < 2 && !crosses; ++half) {
-            const TTilePair p = PairOf(h, k, half);
-            for (int i = 0; i < n && !crosses; ++i) {
-              const TTilePair& q = bound[static_cast<std::size_t>(i)];
-              crosses = GoesBefore(p, q) && GoesBefore(q, p);
-            }
-          }
-          if (!crosses) kept = static_cast<std::uint8_t>(kept | 1U << k);
-        }
-        if (kept == mask) continue;
-        if (kept == 0) return false;
-        maskTrail[static_cast<std::size_t>(maskTop++)] = {static_cast<std::int8_t>(h), mask};
-        SetAllowed(h, kept);
-        if (std::has_single_bit(kept)) queue[static_cast<std::size_t>(tail++)] = static_cast<std::int8_t>(h);
-      }
-    }
-    return true;
-  }
-
-  bool BothFree(const TTilePair& p) const { return free.Test(p[0]) && free.Test(p[1]); }
-
-  // Takes every class whose tiles are all free (by a pairing still allowed) and every bound pair
-  // whose tiles are, until none is left.
-  void TakeSettled() {
-    for (bool again = true; again;) {
-      again = false;
-      for (int g = 1; g < kMaxGroups; ++g) {
-        if (remaining[static_cast<std::size_t>(g)] == 0) continue;
-        std::array<TTilePair, 2> pairs{};
-        int n = FixedPairs(g, pairs);
-        if (n == 0 && AllFree(g)) {
-          const int k = std::countr_zero(allowed[static_cast<std::size_t>(g)]);
-          pairs = {PairOf(g, k, 0), PairOf(g, k, 1)};
-          n = 2;
-        }
-        for (int i = 0; i < n; ++i) {
-          const TTilePair p = pairs[static_cast<std::size_t>(i)];
-          if (!BothFree(p)) continue;
-          TakePair(p[0], p[1]);
-          again = true;
-        }
-      }
-    }
-  }
-
-  struct TChoice {
-    int Group = 0, Split = 0, Score = -1;
-  };
-
-  // The free pair to decide on: of a class with more than one pairing left, the pair with the
-  // most beneath it, ties differing from one restart to the next.
-  TChoice ChooseFreePair() {
-    TChoice best;
-    for (int g = 1; g < kMaxGroups; ++g) {
-      const std::uint8_t mask = allowed[static_cast<std::size_t>(g)];
-      if (remaining[static_cast<std::size_t>(g)] != 4 || std::has_single_bit(mask)) continue;
-      for (int k = 0; k < 3; ++k) {
-        if (((mask >> k) & 1U) == 0) continue;
-        for (int half = 0; half < 2; ++half) {
-          const TTilePair p = PairOf(g, k, half);
-          if (!BothFree(p)) continue;
-          const int score = (weight[static_cast<std::size_t>(p[0])] + weight[static_cast<std::size_t>(p[1])]) *
-                                kTieRange * scoreWeight +
-                            static_cast<int>(SplitMix(tieState) % kTieRange);
-          if (score > best.Score) best = {g, k, score};
-        }
-      }
-    }
-    return best;
-  }
-
-  bool PairingSearch() {
-    if (++nodes > nodeLimit) {
-      aborted = true;
-      return false;
-    }
-    const int mark = removedTop, pathMark = pathLength;
-    TakeSettled();
-    if (presentCount == 0) return true;
-    if (!KnownLost()) {
-      // Without a free pair to decide on and none bound, no move is left.
-      if (const TChoice c = ChooseFreePair(); c.Score >= 0) {
-        const std::uint8_t mask = allowed[static_cast<std::size_t>(c.Group)], bit = static_cast<std::uint8_t>(1U << c.Split);
-        // Take the pair now (its pairing fixed), or never pair these two.
-        for (const std::uint8_t next : {bit, static_cast<std::uint8_t>(mask & ~bit)}) {
-          const int masks = maskTop;
-          SetAllowed(c.Group, next);
-          const bool bound = std::has_single_bit(next);
-          if (!(bound && (Crossed(c.Group) || !Narrow(c.Group))) && PairingSearch()) return true;
-          RestoreMasks(masks);
-          SetAllowed(c.Group, mask);
-          if (aborted) break;
-        }
-      }
-      if (!aborted) NoteLost();
-    }
-    UndoTo(mark);
-    pathLength = pathMark;
-    return false;
-  }
-
-  // Sets up the pairings when every class matches itself and holds four tiles or two.
-  void SetUpPairings() {
-    byPairing = !sumTen && remaining[0] == 0;
-    for (int g = 1; g < kMaxGroups && byPairing; ++g) {
-      const int r = remaining[static_cast<std::size_t>(g)];
-      byPairing = r == 0 || r == 2 || r == 4;
-    }
-    if (!byPairing) return;
-    for (int g = 1; g < kMaxGroups; ++g) {
-      if (remaining[static_cast<std::size_t>(g)] != 4) continue;
-      auto& tiles = classTiles[static_cast<std::size_t>(g)];
-      int n = 0;
-      ForEachCommon(present, members[static_cast<std::size_t>(g)], TBits{},
-                    [&](int t) { tiles[static_cast<std::size_t>(n++)] = static_cast<std::int16_t>(t); });
-      std::uint8_t mask = 0;
-      for (int k = 0; k < 3; ++k) {
-        const TTilePair p = PairOf(g, k, 0), q = PairOf(g, k, 1);
-        if (Apart(p[0], p[1]) && Apart(q[0], q[1])) mask = static_cast<std::uint8_t>(mask | 1U << k);
-      }
-      // A class without a pairing is left to the tests before the search; any mask keys it.
-      allowed[static_cast<std::size_t>(g)] = mask == 0 ? 1 : mask;
-      key ^= MaskKey(g);
-    }
-  }
-
   // ---- The search ----
 
   std::uint64_t nodes = 0, nodeLimit = 0;
@@ -994,8 +765,6 @@ struct TSolver::TImpl {
     for (int i = 0; i < count; ++i)
       if (present.Test(i)) RefreshFree(i);
     removedTop = pathLength = moveTop = 0;
-    maskTop = 0;
-    SetUpPairings();
     nodes = 0;
     aborted = false;
     // The salt keeps other boards' entries from answering; taken from the board itself, the
@@ -1025,8 +794,7 @@ TSolveResult TSolver::Solve(const TSolverBoard& board, std::uint64_t nodeLimit) 
   TImpl& s = *FImpl;
   s.SetUp(board);
   TSolveResult result;
-  if (!s.Balanced() || s.AnyStranded() || s.AnyTangled() || s.AnyDeadlocked() ||
-      (s.byPairing && s.AnyCrossed())) {
+  if (!s.Balanced() || s.AnyStranded() || s.AnyTangled() || s.AnyDeadlocked()) {
     result.Answer = TSolveAnswer::NotWinnable;
     return result;
   }
@@ -1040,7 +808,7 @@ TSolveResult TSolver::Solve(const TSolverBoard& board, std::uint64_t nodeLimit) 
     s.aborted = false;
     s.tieState = restart;
     s.scoreWeight = restart % 2;
-    won = s.byPairing ? s.PairingSearch() : s.Search();
+    won = s.Search();
     used += s.nodes;
     complete = !s.aborted;
     if (complete) break;
