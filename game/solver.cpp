@@ -2,8 +2,8 @@
 // class whose remaining tiles are all free is taken whole), one representative among free tiles
 // that block nothing and no pair of two such tiles before the end, dead-end tests (tiles that can
 // never be free together with any partner, pairs bound to go in a cycle, two classes that cannot
-// pair off in any order), and a transposition table over the set of removed tiles. Nothing is
-// allocated per position.
+// pair off in any order), free pairs that failed as a move barred from the positions below, and
+// a transposition table over the set of removed tiles. Nothing is allocated per position.
 #include "game/solver.h"
 
 #include <algorithm>
