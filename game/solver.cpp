@@ -2,8 +2,8 @@
 // class whose remaining tiles are all free is taken whole), one representative among free tiles
 // that block nothing and no pair of two such tiles before the end, dead-end tests (tiles that can
 // never be free together with any partner, pairs bound to go in a cycle, two classes that cannot
-// pair off in any order), and a transposition table over the set of removed tiles. Nothing is
-// allocated per position.
+// pair off in any order), free pairs that failed as a move barred from the positions below, and
+// a transposition table over the set of removed tiles. Nothing is allocated per position.
 #include "game/solver.h"
 
 #include <algorithm>
@@ -77,6 +77,8 @@ struct TMove {
 };
 
 }  // namespace
+
+using TTilePair = std::array<std::int16_t, 2>;
 
 struct TSolver::TImpl {
   explicit TImpl(unsigned tableBits)
@@ -346,6 +348,35 @@ struct TSolver::TImpl {
 
   bool Apart(int a, int b) const { return !ordered[static_cast<std::size_t>(a)].Test(b); }
 
+  // ---- Pairs that never go together ----
+  //
+  // A pair both free in a position whose search found no win with it taken first can go in no
+  // winning sequence from there: taking it first instead would change nothing else. Its tiles
+  // then never pair anywhere below that position, which holds for every position below, so a
+  // position found lost with the pair barred is lost.
+
+  std::array<TBits, kMaxTiles> banned{};
+  std::vector<TTilePair> bans = std::vector<TTilePair>(kMaxTiles * (kMaxTiles - 1) / 2);  // each pair once
+  int banTop = 0;
+
+  void Ban(int a, int b) {
+    banned[static_cast<std::size_t>(a)].Set(b);
+    banned[static_cast<std::size_t>(b)].Set(a);
+    bans[static_cast<std::size_t>(banTop++)] = {static_cast<std::int16_t>(a), static_cast<std::int16_t>(b)};
+  }
+
+  void UnbanTo(int mark) {
+    while (banTop > mark) {
+      const TTilePair p = bans[static_cast<std::size_t>(--banTop)];
+      banned[static_cast<std::size_t>(p[0])].Reset(p[1]);
+      banned[static_cast<std::size_t>(p[1])].Reset(p[0]);
+    }
+  }
+
+  bool Pairable(int a, int b) const {
+    return Apart(a, b) && !banned[static_cast<std::size_t>(a)].Test(b);
+  }
+
   // Some present tile of group g can never be free at the same time as any partner; for a class
   // of four tiles or fewer, no way of pairing them all off keeps every pair apart.
   bool Stranded(int g) const {
@@ -364,7 +395,7 @@ struct TSolver::TImpl {
     });
     if (stranded || p != g || n != 4) return stranded;
     const auto apart = [&](int x, int y) {
-      return Apart(tiles[static_cast<std::size_t>(x)], tiles[static_cast<std::size_t>(y)]);
+      return Pairable(tiles[static_cast<std::size_t>(x)], tiles[static_cast<std::size_t>(y)]);
     };
     return !(apart(0, 1) && apart(2, 3)) && !(apart(0, 2) && apart(1, 3)) &&
            !(apart(0, 3) && apart(1, 2));
@@ -376,7 +407,6 @@ struct TSolver::TImpl {
   // pairs of two classes must then go in some order that the tiles allow. When no pairing of
   // the two classes has one, the board is lost.
 
-  using TTilePair = std::array<std::int16_t, 2>;
   struct TPairing {
     std::array<TTilePair, 2> Pairs{};
     int Count = 0;
@@ -497,6 +527,7 @@ struct TSolver::TImpl {
   TBits Excluding(int t, const TBits& self) const {
     TBits except = ordered[static_cast<std::size_t>(t)];
     except |= self;
+    except |= banned[static_cast<std::size_t>(t)];
     return except;
   }
 
@@ -634,7 +665,8 @@ struct TSolver::TImpl {
     std::array<std::int16_t, kMaxTiles> side, other;
     const int p = Partner(g);
     const auto push = [&](int a, int b) {
-      if (bothLoose || !Loose(a) || !Loose(b)) PushMove(a, b);
+      if ((bothLoose || !Loose(a) || !Loose(b)) && !banned[static_cast<std::size_t>(a)].Test(b))
+        PushMove(a, b);
     };
     if (p == g) {
       const int n = Candidates(g, side, bothLoose ? 2 : 1);
@@ -701,7 +733,7 @@ struct TSolver::TImpl {
       aborted = true;
       return false;
     }
-    const int mark = removedTop, pathMark = pathLength;
+    const int mark = removedTop, pathMark = pathLength, banMark = banTop;
     TakeForced();
     if (presentCount == 0) return true;
     if (!KnownLost()) {
@@ -717,11 +749,15 @@ struct TSolver::TImpl {
         if (!Stranded(g) && !Stranded(Partner(g)) && !TangledClass(g) && Search()) return true;
         UndoTo(before);
         pathLength = pathBefore;
+        if (aborted) break;
+        Ban(move.A, move.B);
+        if (Stranded(g) || Stranded(Partner(g))) break;  // lost with the pair barred
       }
       moveTop = movesBegin;
       if (!aborted) NoteLost();
     }
     UndoTo(mark);
+    UnbanTo(banMark);
     pathLength = pathMark;
     return false;
   }
@@ -764,6 +800,7 @@ struct TSolver::TImpl {
     }
     for (int i = 0; i < count; ++i)
       if (present.Test(i)) RefreshFree(i);
+    UnbanTo(0);
     removedTop = pathLength = moveTop = 0;
     nodes = 0;
     aborted = false;

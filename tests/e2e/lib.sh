@@ -144,15 +144,16 @@ mask_share() { convert "$1" -crop "$2" +repage -format '%[fx:mean]' info:; }
 
 # Prints the centres of the tiles that changed between two shots, one "x y" per line: the hint's
 # plate pulses, so the pair stands out against the shot before the hint; faint changes smaller
-# than most of a face (a playable mark settling) are not tiles. Two touching tiles make
-# one patch; they lie at opposite corners of it, on the diagonal that is most covered.
+# than most of a face (a playable mark settling; hint_least pixels when set) are not tiles. Two
+# touching tiles make one patch; they lie at opposite corners of it, on the diagonal that is most
+# covered.
 changed_tiles() {
   local mask=$work/mask.png
   convert "$shots/$1.png" "$shots/$2.png" -compose difference -composite -crop 674x600+126+0 \
     +repage -colorspace gray -threshold 1.5% -write "$mask" \
     -define connected-components:verbose=true -define connected-components:area-threshold=300 \
     -connected-components 8 null: |
-    awk -v least=$((tile_w * tile_h * 4 / 7)) '$NF ~ /255\)$/ && $4 >= least {
+    awk -v least="${hint_least:-$((tile_w * tile_h * 4 / 7))}" '$NF ~ /255\)$/ && $4 >= least {
       split($2, b, /[x+]/); print b[1], b[2], b[3], b[4] }' |
     while read -r w h x y; do
       if [ "$w" -le $((tile_w * 3 / 2)) ] && [ "$h" -le $((tile_h * 3 / 2)) ]; then
