@@ -175,7 +175,7 @@ struct TRuleHooks {
   std::function<void()> MarkAllowancesForRedraw;
   std::function<void()> ClearPressedButton;
   std::function<void(bool tileSet, bool board)> ReloadAssets;  // a restored game's tile set / board
-  std::function<void(const std::string&)> ReportError;  // a damaged file that play goes on without
+  std::function<void(const std::string&)> ReportError;  // a damaged file play goes on without (UTF-8)
 };
 
 extern TRuleHooks Hooks;

@@ -54,6 +54,29 @@ TEST_F(DataFolderTest, RefusesNamesThatLeaveTheFolder) {
   EXPECT_FALSE(fs::exists(root / "x"));
 }
 
+// Refused names come from damaged or hostile files: the message quotes a readable part of the
+// name and nothing a terminal would take as a command.
+TEST_F(DataFolderTest, RefusalQuotesAShortSafePartOfTheName) {
+  struct TCase {
+    std::string Name, Quoted;
+  };
+  const std::vector<TCase> cases = {
+      {"..\\" + std::string(300, 'a'), "'..\\" + std::string(61, 'a') + "\u2026'"},
+      {"..\\\x1B[2J\x9D\x07", "'..\\?[2J?" "?'"},
+      {"..\\K\xF6nig", "'..\\K\u00F6nig'"},
+  };
+  for (const TCase& c : cases) {
+    try {
+      ResolveDataName(c.Name);
+      ADD_FAILURE() << "not refused: " << testing::PrintToString(c.Name);
+    } catch (const EDataNameError& e) {
+      const std::string message = e.what();
+      EXPECT_NE(message.find(c.Quoted), std::string::npos) << message;
+      EXPECT_LT(message.size(), 160u) << message;  // the long name is 303 bytes
+    }
+  }
+}
+
 TEST_F(DataFolderTest, SaveReplacesAtomicallyAndCreatesFolders) {
   WriteDataFile("SAVED\\LASTGAME.SVE", {1, 2});
   WriteDataFile("saved\\lastgame.sve", {3});
