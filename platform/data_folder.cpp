@@ -92,7 +92,8 @@ std::optional<fs::path> MatchComponent(const fs::path& dir, const std::string& c
   if (!listing) return std::nullopt;
   while (const dirent* entry = ::readdir(listing.get())) {
     const std::string_view disk = entry->d_name;
-    if (disk != "." && disk != ".." && SameNameOnDisk(disk, component)) candidates.emplace_back(disk);
+    if (disk != "." && disk != ".." && SameNameOnDisk(disk, component))
+      candidates.emplace_back(disk);
   }
   if (candidates.empty()) return std::nullopt;
   std::sort(candidates.begin(), candidates.end());
