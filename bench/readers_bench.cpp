@@ -83,6 +83,13 @@ void BM_RichTextHostile(benchmark::State& state) {
   ReadAndLayOut(state, HostileRichText(static_cast<std::size_t>(state.range(0))));
 }
 BENCHMARK(BM_RichTextHostile)->Arg(4096)->Arg(65536)->Unit(benchmark::kMillisecond);
+// Letters too large for a line: each word breaks into lines of one letter.
+void BM_RichTextGiantLetters(benchmark::State& state) {
+  std::string rtf = "{\\rtf1\\fs1000 ";
+  for (char c = 'a'; rtf.size() < 2048; c = c == 'z' ? 'a' : static_cast<char>(c + 1)) rtf += c;
+  ReadAndLayOut(state, rtf + "}");
+}
+BENCHMARK(BM_RichTextGiantLetters)->Unit(benchmark::kMillisecond);
 
 // The built data folder with the page's script replaced.
 class TMenuBench {

@@ -3,10 +3,13 @@
 #include "controls/rich_text.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <span>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/cp1252.h"
 #include "platform/string_list.h"
@@ -601,45 +604,83 @@ struct TPendingPiece {
   std::optional<int> TabX;
 };
 
-// The distinct fonts one layout measures with: a few, whatever the document asks for.
+// The distinct faces one layout measures with: a few, whatever the document asks for. Their
+// metrics and the widths of single characters (what breaking a long word measures) are taken
+// once each.
 class TLayoutFonts {
  public:
   explicit TLayoutFonts(const TFont& defaultFont) : FDefault(defaultFont) {}
 
-  TFont For(const TRichCharFormat& format) {
+  // The font a format is set in, and the index of its face.
+  std::pair<TFont, std::size_t> For(const TRichCharFormat& format) {
     TFont font = ScreenFont(format, FDefault);
-    const auto sameFace = [&font](const TFont& seen) {
-      return seen.Name == font.Name && seen.Height == font.Height && seen.Bold == font.Bold &&
-             seen.Italic == font.Italic && seen.Underline == font.Underline;
-    };
-    if (std::any_of(FSeen.begin(), FSeen.end(), sameFace)) return font;
-    if (FSeen.size() < kRichMaxLayoutFonts) {
-      FSeen.push_back(font);
-      return font;
-    }
+    if (const auto seen = Find(font)) return {font, *seen};
+    if (FFaces.size() < kRichMaxLayoutFonts) return {font, Add(font)};
+    // Further faces are set in the showing control's, which may join as one more.
     TFont fallback = FDefault;
     fallback.Color = font.Color;
-    return fallback;
+    const std::optional<std::size_t> face = Find(fallback);
+    return {fallback, face ? *face : Add(fallback)};
+  }
+
+  int CharWidth(std::size_t face, char c) {
+    int& width = FFaces[face].CharWidths[static_cast<unsigned char>(c)];
+    if (width < 0) width = TextWidth(FFaces[face].Font, std::string(1, c));
+    return width;
+  }
+  int Width(std::size_t face, const std::string& text) {
+    return text.size() == 1 ? CharWidth(face, text[0]) : TextWidth(FFaces[face].Font, text);
+  }
+  int Ascent(std::size_t face) {
+    TFace& f = FFaces[face];
+    if (f.Ascent < 0) f.Ascent = FontAscent(f.Font);
+    return f.Ascent;
+  }
+  int LineHeight(std::size_t face) {
+    TFace& f = FFaces[face];
+    if (f.LineHeight < 0) f.LineHeight = ::LineHeight(f.Font);
+    return f.LineHeight;
   }
 
  private:
+  struct TFace {
+    TFont Font;
+    int Ascent = -1, LineHeight = -1;
+    std::array<int, 256> CharWidths;
+  };
+
+  std::optional<std::size_t> Find(const TFont& font) const {
+    for (std::size_t i = 0; i < FFaces.size(); ++i) {
+      const TFont& seen = FFaces[i].Font;
+      if (seen.Name == font.Name && seen.Height == font.Height && seen.Bold == font.Bold &&
+          seen.Italic == font.Italic && seen.Underline == font.Underline)
+        return i;
+    }
+    return std::nullopt;
+  }
+  std::size_t Add(const TFont& font) {
+    FFaces.push_back({font, -1, -1, {}});
+    FFaces.back().CharWidths.fill(-1);
+    return FFaces.size() - 1;
+  }
+
   TFont FDefault;
-  std::vector<TFont> FSeen;
+  std::vector<TFace> FFaces;
 };
 
 class TParagraphLayout {
  public:
   TParagraphLayout(const TRichParagraph& paragraph, std::size_t index, int width,
                    TLayoutFonts& fonts, TRichLayout& out)
-      : FParagraph(paragraph), FIndex(index), FOut(out) {
+      : FParagraph(paragraph), FIndex(index), FOut(out), FLayoutFonts(fonts) {
     const TRichParaFormat& format = paragraph.Format;
     const int last = std::max(0, width - 1);
     FRestLeft = std::clamp(TwipsToPixels(format.LeftIndent), 0, last);
     FFirstLeft = std::clamp(TwipsToPixels(format.LeftIndent + format.FirstIndent), 0, last);
     FRight =
         std::max(std::max(FRestLeft, FFirstLeft) + 1, width - TwipsToPixels(format.RightIndent));
-    for (const TRichRun& run : paragraph.Runs) FFonts.push_back(fonts.For(run.Format));
-    FFonts.push_back(fonts.For(paragraph.MarkFormat));
+    for (const TRichRun& run : paragraph.Runs) AddFont(run.Format);
+    AddFont(paragraph.MarkFormat);
     FLastFont = FFonts.size() - 1;
     FX = FFirstLeft;
   }
@@ -674,7 +715,7 @@ class TParagraphLayout {
           while (end < text.size() && KindOf(text[end]) == kind) ++end;
         TToken token{kind, run, text.substr(start, end - start)};
         if (kind == TTokenKind::Word || kind == TTokenKind::Space)
-          token.Width = TextWidth(FFonts[run], token.Text);
+          token.Width = FLayoutFonts.Width(FFaces[run], token.Text);
         tokens.push_back(std::move(token));
         start = end;
       }
@@ -709,10 +750,9 @@ class TParagraphLayout {
     for (const TToken& part : parts) {
       FLastFont = part.Font;
       for (char c : part.Text) {
-        const std::string one(1, c);
-        const int width = TextWidth(FFonts[part.Font], one);
+        const int width = FLayoutFonts.CharWidth(FFaces[part.Font], c);
         if (FX + width > FRight && HasContent()) FinishLine();
-        Add(part.Font, one, width);
+        Add(part.Font, std::string(1, c), width);
       }
     }
   }
@@ -767,19 +807,19 @@ class TParagraphLayout {
     line.Top = FOut.Height;
     line.Paragraph = FIndex;
     int x = LeftOfLine(), descent = 0;
+    const auto measure = [&](std::size_t font) {
+      const int ascent = FLayoutFonts.Ascent(FFaces[font]);
+      line.Ascent = std::max(line.Ascent, ascent);
+      descent = std::max(descent, FLayoutFonts.LineHeight(FFaces[font]) - ascent);
+    };
     for (TPendingPiece& pending : FPieces) {
       TRichPiece piece{pending.TabX.value_or(x), 0, FFonts[pending.Font], std::move(pending.Text)};
-      piece.Width = TextWidth(piece.Font, piece.Text);
+      piece.Width = FLayoutFonts.Width(FFaces[pending.Font], piece.Text);
       x = piece.X + piece.Width;
       line.Pieces.push_back(std::move(piece));
+      measure(pending.Font);
     }
-    const auto measure = [&](const TFont& font) {
-      const int ascent = FontAscent(font);
-      line.Ascent = std::max(line.Ascent, ascent);
-      descent = std::max(descent, LineHeight(font) - ascent);
-    };
-    for (const TRichPiece& piece : line.Pieces) measure(piece.Font);
-    if (line.Pieces.empty()) measure(FFonts[FLastFont]);
+    if (line.Pieces.empty()) measure(FLastFont);
     line.Height = line.Ascent + descent;
     Align(line, x);
     FOut.Height += line.Height;
@@ -803,7 +843,15 @@ class TParagraphLayout {
   const TRichParagraph& FParagraph;
   std::size_t FIndex;
   TRichLayout& FOut;
-  std::vector<TFont> FFonts;  // one per run, then the paragraph mark's
+  void AddFont(const TRichCharFormat& format) {
+    auto [font, face] = FLayoutFonts.For(format);
+    FFonts.push_back(std::move(font));
+    FFaces.push_back(face);
+  }
+
+  TLayoutFonts& FLayoutFonts;
+  std::vector<TFont> FFonts;        // one per run, then the paragraph mark's
+  std::vector<std::size_t> FFaces;  // the face of each of them
   std::size_t FLastFont;
   int FFirstLeft = 0, FRestLeft = 0, FRight = 0;
   int FX = 0;

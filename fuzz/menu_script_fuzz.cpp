@@ -1,9 +1,11 @@
 // A menu script built on the real panel: the first byte chooses the page among those the game
-// ships, the rest is the page's script.
+// ships, the rest is the page's script. The pages' pictures are shrunk: a script loads its
+// background in every run, and decoding it is not what is fuzzed here.
 #include <memory>
 
 #include "controls/skin_form.h"
 #include "fuzz/fuzz_support.h"
+#include "fuzz/small_pictures.h"
 #include "game/game.h"
 #include "menus/menu_builder.h"
 #include "menus/menu_panel.h"
@@ -17,6 +19,7 @@ constexpr std::uint8_t kPages[] = {1, 2, 10, 11, 97, 98, 99};
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::UseCopyOfTheDataFolder();
+  for (const char* folder : {"Menu", "Graphics"}) fuzz::ShrinkPictures(folder);
   RecordMessageBoxes(true);
   LoadTexts(false);
   return 0;

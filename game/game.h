@@ -175,7 +175,8 @@ struct TRuleHooks {
   std::function<void()> MarkAllowancesForRedraw;
   std::function<void()> ClearPressedButton;
   std::function<void(bool tileSet, bool board)> ReloadAssets;  // a restored game's tile set / board
-  std::function<void(const std::string&)> ReportError;  // a damaged file that play goes on without
+  // A damaged file that play goes on without; the message is UTF-8.
+  std::function<void(const std::string&)> ReportError;
 };
 
 extern TRuleHooks Hooks;

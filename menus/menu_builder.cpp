@@ -17,6 +17,7 @@
 #include "controls/list_box.h"
 #include "controls/panel.h"
 #include "controls/scroll_bar.h"
+#include "controls/skin.h"
 #include "controls/skin_form.h"
 #include "controls/skin_image.h"
 #include "controls/skin_richedit.h"
@@ -362,10 +363,11 @@ constexpr std::uint8_t kQuitMenu = 99;
 constexpr int kQuitTag = 9901;  // the quit page's own "Quit"
 constexpr int kRescueWidth = 320, kRescueHeight = 150;
 
-// Built in, since the texts may be what is damaged: back to the game, and quit.
-constexpr std::array<std::array<std::string_view, 2>, 2> kRescueCaptions{{
-    {"Back to the game", "Quit"},
-    {"Zur\xFC"
+// Built in, since the texts may be what is damaged: what happened, back to the game, and quit.
+constexpr std::array<std::array<std::string_view, 3>, 2> kRescueCaptions{{
+    {"This menu page could not be read.", "Back to the game", "Quit"},
+    {"Diese Men\xFCseite lie\xDF sich nicht lesen.",
+     "Zur\xFC"
      "ck zum Spiel",
      "Beenden"},
 }};
@@ -387,6 +389,21 @@ void PlaceRescueButton(TbsSkinButton& button, std::string_view caption, int tag,
   button.SetVisible(true);
 }
 
+// In the skin's text colour, whatever the last page left on the label.
+void PlaceRescueText(TbsSkinStdLabel& label, std::string_view text) {
+  TFont font = label.Font();
+  font.Color = skin::Text;
+  font.Bold = false;
+  font.SetSize(10);
+  label.SetFont(font);
+  label.SetCaption(std::string(text));
+  label.SetAlignment(taCenter);
+  label.SetWordWrap(true);
+  label.SetAutoSize(false);
+  label.SetBounds(20, 45, kRescueWidth - 40, 40);
+  label.SetVisible(true);
+}
+
 // The page counts as the quit page, so that "Quit" runs the quit action and "Back" only closes.
 void ShowRescuePage(const std::string& scriptName) {
   TMenuPanel& panel = MenuControls();
@@ -397,11 +414,12 @@ void ShowRescuePage(const std::string& scriptName) {
   panel.MenuPanel.SetBounds((kSceneWidth - kRescueWidth) / 2, (kSceneHeight - kRescueHeight) / 2,
                             kRescueWidth, kRescueHeight);
   const auto& captions = kRescueCaptions[LanguageNumber == 1 ? 1 : 0];
-  PlaceRescueButton(panel.Button5, captions[0], 0, 20);
-  PlaceRescueButton(panel.Button6, captions[1], kQuitTag, kRescueWidth - 150);
+  PlaceRescueButton(panel.Button5, captions[1], 0, 20);
+  PlaceRescueButton(panel.Button6, captions[2], kQuitTag, kRescueWidth - 150);
+  PlaceRescueText(panel.Label4, captions[0]);
   for (const auto& control : panel.Form.Components()) {
     if (control.get() != &panel.Button5 && control.get() != &panel.Button6 &&
-        HiddenBeforeEachPage(*control)) {
+        control.get() != &panel.Label4 && HiddenBeforeEachPage(*control)) {
       control->SetVisible(false);
     }
   }

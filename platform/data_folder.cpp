@@ -1,6 +1,7 @@
 // Maps data-file names onto the data folder on disk, and reads and replaces files there.
 #include "platform/data_folder.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +11,9 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <memory>
+#include <optional>
+#include <string_view>
 #include <system_error>
 
 #include "platform/cp1252.h"
@@ -27,8 +31,23 @@ bool g_playerFilesKept = true;
 constexpr std::string_view kPlayerFiles[] = {"FIRSTINT.CFG", "GAME.CFG", "SOLVER.CFG",
                                              "FavList.lst",  "HiScore",  "SAVED"};
 
+// A name as messages quote it: hostile names come from files, so at most kShownNameBytes of it,
+// the rest as an ellipsis, and control characters (a terminal's escapes among them) as "?".
+std::string Shown(std::string_view name) {
+  constexpr std::size_t kShownNameBytes = 64;
+  std::string shown;
+  for (const char c : name.substr(0, kShownNameBytes)) {
+    const auto byte = static_cast<unsigned char>(c);
+    const bool control = byte < 0x20 || byte == 0x7F || byte == 0x81 || byte == 0x8D ||
+                         byte == 0x8F || byte == 0x90 || byte == 0x9D;
+    shown += control ? '?' : c;
+  }
+  if (name.size() > kShownNameBytes) shown += '\x85';  // the ellipsis
+  return Cp1252ToUtf8(shown);
+}
+
 [[noreturn]] void Refuse(std::string_view name, const char* reason) {
-  throw EDataNameError("data file name '" + Cp1252ToUtf8(name) + "' is refused: " + reason);
+  throw EDataNameError("data file name '" + Shown(name) + "' is refused: " + reason);
 }
 
 std::vector<std::string> SplitComponents(std::string_view name) {
@@ -51,24 +70,36 @@ std::vector<std::string> SplitComponents(std::string_view name) {
   return parts;
 }
 
+// Most names on disk are ASCII, and those need no conversion (nor any allocation) to compare.
+bool SameNameOnDisk(std::string_view disk, std::string_view component) {
+  const bool ascii = std::all_of(disk.begin(), disk.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  if (ascii) return AsciiEqualNoCase(disk, component);
+  const std::optional<std::string> bytes = Utf8ToCp1252(disk);
+  return bytes && AsciiEqualNoCase(*bytes, component);
+}
+
 // The entry of `dir` whose Windows-1252 name equals `component` without regard to ASCII case;
-// an exact match wins over others.
-fs::path MatchComponent(const fs::path& dir, const std::string& component) {
-  const std::string exact = Cp1252ToUtf8(component);
+// an exact match wins over others; nullopt when there is none.
+std::optional<fs::path> MatchComponent(const fs::path& dir, const std::string& component) {
+  fs::path exact = dir / Cp1252ToUtf8(component);
   std::error_code error;
-  if (fs::exists(dir / exact, error)) return dir / exact;
+  if (fs::exists(exact, error)) return exact;
   std::vector<std::string> candidates;
-  for (fs::directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
-    const std::string disk = it->path().filename().string();
-    auto bytes = Utf8ToCp1252(disk);
-    if (bytes && AsciiEqualNoCase(*bytes, component)) candidates.push_back(disk);
+  // readdir rather than a directory_iterator: that one builds a path for every entry, and a
+  // search for a missing file looks at all of them.
+  const std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(dir.c_str()), ::closedir);
+  if (!listing) return std::nullopt;
+  while (const dirent* entry = ::readdir(listing.get())) {
+    const std::string_view disk = entry->d_name;
+    if (disk != "." && disk != ".." && SameNameOnDisk(disk, component))
+      candidates.emplace_back(disk);
   }
-  if (candidates.empty()) return dir / exact;
+  if (candidates.empty()) return std::nullopt;
   std::sort(candidates.begin(), candidates.end());
   return dir / candidates.front();
 }
 
-std::string Shown(std::string_view name) { return Cp1252ToUtf8(name); }
 }  // namespace
 
 void SetDataFolder(const fs::path& folder) {
@@ -91,9 +122,19 @@ bool IsPlayerFile(const std::vector<std::string>& parts) {
                      [&](std::string_view file) { return AsciiEqualNoCase(parts.front(), file); });
 }
 
+// Below an entry that does not exist nothing does: the rest of the name is taken as it is, at
+// once (a hostile name of thousands of components would cost a search of each otherwise).
 fs::path ResolveIn(const fs::path& folder, const std::vector<std::string>& parts) {
   fs::path path = folder;
-  for (const std::string& component : parts) path = MatchComponent(path, component);
+  for (std::size_t k = 0; k < parts.size(); ++k) {
+    std::optional<fs::path> match = MatchComponent(path, parts[k]);
+    if (!match) {
+      std::string rest = Cp1252ToUtf8(parts[k]);
+      for (std::size_t i = k + 1; i < parts.size(); ++i) rest += "/" + Cp1252ToUtf8(parts[i]);
+      return path / rest;
+    }
+    path = std::move(*match);
+  }
   return path;
 }
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -69,7 +70,7 @@ struct TFontCloser {
 
 // Hostile rich text or menu scripts ask for any family and size: the open fonts and matched faces
 // stay few, and a giant size cannot make FreeType draw giant glyphs.
-constexpr std::size_t kMaxOpenFonts = 64, kMaxMatchedFaces = 32;
+constexpr std::size_t kMaxOpenFonts = 64, kMaxMatchedFaces = 32, kMaxFontFiles = 16;
 constexpr int kMaxFontPixels = 400;
 
 class TFontCache {
@@ -80,14 +81,16 @@ class TFontCache {
   }
 
   TTF_Font* Open(const TFont& font) {
-    const auto key =
-        std::make_tuple(font.Name, font.Height, font.Bold, font.Italic, font.Underline);
+    const int pixels = std::clamp(font.Height, 1, kMaxFontPixels);
+    const auto key = std::make_tuple(font.Name, pixels, font.Bold, font.Italic, font.Underline);
     if (auto it = FFonts.find(key); it != FFonts.end()) return it->second.get();
     Start();
     // Callers use an open font at once and keep no pointer, so the cache may start afresh.
     if (FFonts.size() >= kMaxOpenFonts) FFonts.clear();
     const TFaceChoice face = Face(font.Name, font.Bold, font.Italic);
-    TTF_Font* opened = TTF_OpenFont(face.File.c_str(), std::clamp(font.Height, 1, kMaxFontPixels));
+    const std::vector<char>& bytes = FileBytes(face.File);
+    TTF_Font* opened =
+        TTF_OpenFontRW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, pixels);
     if (!opened)
       throw EPlatformError("font file " + face.File + " could not be opened: " + TTF_GetError());
     TTF_SetFontStyle(opened, (face.SynthesiseBold ? TTF_STYLE_BOLD : 0) |
@@ -112,8 +115,26 @@ class TFontCache {
     return it->second;
   }
 
+  // Each size of a face is opened from the file's bytes in memory: hostile text that asks for
+  // many sizes costs no file reading for each.
+  const std::vector<char>& FileBytes(const std::string& file) {
+    auto it = FFiles.find(file);
+    if (it != FFiles.end()) return it->second;
+    // The open fonts read the bytes to their end: they go first.
+    if (FFiles.size() >= kMaxFontFiles) {
+      FFonts.clear();
+      FFiles.clear();
+    }
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    std::vector<char> bytes(in ? static_cast<std::size_t>(in.tellg()) : 0);
+    if (!in || !in.seekg(0).read(bytes.data(), static_cast<std::streamsize>(bytes.size())))
+      throw EPlatformError("font file " + file + " could not be read");
+    return FFiles.emplace(file, std::move(bytes)).first->second;
+  }
+
   bool FStarted = false;
   std::map<std::tuple<std::string, bool, bool>, TFaceChoice> FFaces;
+  std::map<std::string, std::vector<char>> FFiles;  // before FFonts, which read them to the end
   std::map<std::tuple<std::string, int, bool, bool, bool>, std::unique_ptr<TTF_Font, TFontCloser>>
       FFonts;
 };
@@ -129,13 +150,18 @@ struct TTextImage {
   std::vector<std::uint8_t> Coverage;
 };
 
+// A text in a font, as the caches of rendered lines and of widths know it.
+using TTextKey = std::tuple<std::string, int, bool, bool, bool, std::string>;
+TTextKey TextKey(const TFont& font, std::string_view text) {
+  return {font.Name, font.Height, font.Bold, font.Italic, font.Underline, std::string(text)};
+}
+
 // The controls draw the same captions frame after frame; rendering each once keeps a repaint
 // cheap. The cache is emptied when it grows past a bound.
 const TTextImage& RenderedText(const TFont& font, std::string_view text) {
-  using TKey = std::tuple<std::string, int, bool, bool, bool, std::string>;
-  static std::map<TKey, TTextImage> cache;
+  static std::map<TTextKey, TTextImage> cache;
   constexpr std::size_t kMaxLines = 4096;
-  TKey key{font.Name, font.Height, font.Bold, font.Italic, font.Underline, std::string(text)};
+  TTextKey key = TextKey(font, text);
   if (auto it = cache.find(key); it != cache.end()) return it->second;
   if (cache.size() >= kMaxLines) cache.clear();
   TTextImage image;
@@ -165,10 +191,19 @@ std::string FontFileFor(std::string_view family, bool bold, bool italic) {
   return MatchFace(family, bold, italic).File;
 }
 
+// Layouts measure the same words again and again (the manual at each new width, every menu
+// page), and shaping a text is what measuring costs; each is measured once, the cache emptied
+// past a bound as the rendered lines are.
 int TextWidth(const TFont& font, std::string_view text) {
   if (text.empty()) return 0;
+  static std::map<TTextKey, int> cache;
+  constexpr std::size_t kMaxWidths = 16384;
+  TTextKey key = TextKey(font, text);
+  if (auto it = cache.find(key); it != cache.end()) return it->second;
+  if (cache.size() >= kMaxWidths) cache.clear();
   int w = 0, h = 0;
   TTF_SizeUTF8(OpenFont(font), Cp1252ToUtf8(text).c_str(), &w, &h);
+  cache.emplace(std::move(key), w);
   return w;
 }
 

@@ -42,6 +42,10 @@ void ShowMessageBox(TMessageIcon icon, std::string_view title, std::string_view 
   RunMessageWindow(icon, title, text);
 }
 
+void ShowErrorMessage(TMessageIcon icon, std::string_view utf8Message) {
+  ShowMessageBox(icon, "Tessaline", Utf8ToCp1252Each(utf8Message, "?"));
+}
+
 void RecordMessageBoxes(bool on) { gRecording = on; }
 const std::vector<TRecordedMessageBox>& RecordedMessageBoxes() { return Recorded(); }
 void ClearRecordedMessageBoxes() { Recorded().clear(); }
@@ -51,7 +55,7 @@ bool RunGuarded(const std::function<void()>& action) {
     action();
     return true;
   } catch (const std::exception& error) {  // EPlatformError is one of these
-    ShowMessageBox(TMessageIcon::Error, "Tessaline", error.what());
+    ShowErrorMessage(TMessageIcon::Error, error.what());
     return false;
   }
 }

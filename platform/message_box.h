@@ -16,6 +16,11 @@ enum class TMessageIcon : std::uint8_t { Error, Warning, Information };
 // and text are Windows-1252, as every text inside the program.
 void ShowMessageBox(TMessageIcon icon, std::string_view title, std::string_view text);
 
+// The program's error messages are UTF-8, as they quote names the way the disk stores them and
+// take the system's own texts; this shows one in a box titled "Tessaline", characters that
+// Windows-1252 lacks as "?".
+void ShowErrorMessage(TMessageIcon icon, std::string_view utf8Message);
+
 // Tests switch recording on: boxes are then kept here instead of shown.
 struct TRecordedMessageBox {
   TMessageIcon Icon;

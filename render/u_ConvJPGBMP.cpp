@@ -29,12 +29,11 @@ struct TJpegErrors {
   std::longjmp(errors->Jump, 1);
 }
 
-// Warnings (damaged data that libjpeg would patch over, a premature end) are counted and kept
-// for the error; trace messages are dropped.
-void KeepWarning(j_common_ptr info, int level) {
-  if (level >= 0) return;
-  auto* errors = reinterpret_cast<TJpegErrors*>(info->err);
-  if (info->err->num_warnings++ == 0) (*info->err->format_message)(info, errors->Message);
+// A warning (damaged data that libjpeg would patch over, a premature end) refuses the picture at
+// once: decoding on would only fill up to 16 M pixels that are thrown away. Trace messages are
+// dropped.
+void RefuseOnWarning(j_common_ptr info, int level) {
+  if (level < 0) JumpOnError(info);
 }
 
 // Heap-held so that nothing the jump returns to lives in a register of DecodeJpeg's frame.
@@ -44,7 +43,7 @@ struct TJpegDecoder {
   TJpegDecoder() {
     Info.err = jpeg_std_error(&Errors.Manager);
     Errors.Manager.error_exit = JumpOnError;
-    Errors.Manager.emit_message = KeepWarning;
+    Errors.Manager.emit_message = RefuseOnWarning;
     jpeg_create_decompress(&Info);
   }
   ~TJpegDecoder() { jpeg_destroy_decompress(&Info); }
@@ -56,9 +55,12 @@ struct TJpegDecoder {
   throw EConvertError("'" + Cp1252ToUtf8(fileName) + "': damaged JPEG picture (" + what + ")");
 }
 
+// The row lives in libjpeg's own pool: an error or a warning jumps out of jpeg_read_scanlines,
+// past any destructor of this frame.
 void ReadPixels(jpeg_decompress_struct& info, TBitmap32& bitmap) {
-  std::vector<JSAMPLE> row(static_cast<std::size_t>(info.output_width) * 3);
-  JSAMPROW rows[1] = {row.data()};
+  JSAMPARRAY rows = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
+                                              info.output_width * 3, 1);
+  const JSAMPLE* row = rows[0];
   while (info.output_scanline < info.output_height) {
     const int y = static_cast<int>(info.output_scanline);
     if (jpeg_read_scanlines(&info, rows, 1) != 1) break;
@@ -86,7 +88,6 @@ void DecodeJpeg(const std::uint8_t* data, std::size_t size, const std::string& f
   bitmap.SetSize(static_cast<int>(info.output_width), static_cast<int>(info.output_height));
   ReadPixels(info, bitmap);
   jpeg_finish_decompress(&info);
-  if (decoder->Errors.Manager.num_warnings > 0) Refuse(fileName, decoder->Errors.Message);
 }
 
 }  // namespace

@@ -129,7 +129,7 @@ void TMainForm::ConnectHooks() {
   // The menus' preview box takes the size of the tile set's preview background.
   SizePreviewBox = [](int width, int height) { Image1.SetSize(width, height); };
   Hooks.ReportError = [](const std::string& message) {
-    ShowMessageBox(TMessageIcon::Warning, "Tessaline", message);
+    ShowErrorMessage(TMessageIcon::Warning, message);
   };
   MenuHooks.ToggleMenu = [this](bool nameEntry) { ToggleMenu(nameEntry); };
   InstallPageActions();

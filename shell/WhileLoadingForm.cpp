@@ -47,7 +47,7 @@ std::unique_ptr<TPlayerLock> PrepareStartUp(const TCommandLine& options) {
   Randomize();
   // Settings files report their damaged lines before any window exists.
   Hooks.ReportError = [](const std::string& message) {
-    ShowMessageBox(TMessageIcon::Warning, "Tessaline", message);
+    ShowErrorMessage(TMessageIcon::Warning, message);
   };
   std::unique_ptr<TPlayerLock> lock = EnterFolders(options.DataFolder);
   if (!lock) return nullptr;
@@ -94,7 +94,7 @@ int RunTessaline(std::span<const std::string_view> arguments) {
     window.Run();
     return 0;
   } catch (const std::exception& error) {
-    ShowMessageBox(TMessageIcon::Error, "Tessaline", error.what());
+    ShowErrorMessage(TMessageIcon::Error, error.what());
     return 1;
   }
 }

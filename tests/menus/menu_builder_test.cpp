@@ -21,6 +21,7 @@
 #include "controls/control.h"
 #include "controls/label.h"
 #include "controls/list_box.h"
+#include "controls/skin.h"
 #include "controls/skin_form.h"
 #include "controls/track_bar.h"
 #include "game/game.h"
@@ -433,6 +434,10 @@ TEST_F(MenuPageTest, UnusableScriptNamesItselfAndLeavesAWayBackAndOut) {
     ASSERT_TRUE(Panel->Button5.Visible() && Panel->Button6.Visible());
     EXPECT_EQ(Panel->Button5.Caption(), "Back to the game");
     EXPECT_EQ(Panel->Button6.Caption(), "Quit");
+    // The page says what happened, not only how to leave it.
+    ASSERT_TRUE(Panel->Label4.Visible());
+    EXPECT_EQ(Panel->Label4.Caption(), "This menu page could not be read.");
+    EXPECT_EQ(Panel->Label4.Font().Color, skin::Text);
     Button1Click(Panel->Button6);
     Button1Click(Panel->Button5);
     EXPECT_EQ(calls, (std::vector<std::string>{"99/1", "99/0", "back"}));

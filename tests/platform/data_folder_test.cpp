@@ -35,6 +35,23 @@ TEST_F(DataFolderTest, ResolvesEachComponentWithoutRegardToCase) {
   EXPECT_FALSE(DataFileExists("HiScore"));  // a folder is not a data file
 }
 
+// Below a missing entry the rest of a name is taken as it is, as it would be created.
+TEST_F(DataFolderTest, NamesBelowAMissingEntryAreTakenAsTheyAre) {
+  const fs::path data = root / "DATAS";
+  const struct {
+    std::string Name;
+    fs::path Path;
+  } cases[] = {
+      {"Missing\\Deeper\\x.txt", data / "Missing" / "Deeper" / "x.txt"},
+      {"hiscore\\Gone\\K\xF6nig.hi", data / "HiScore" / "Gone" / "K\u00F6nig.hi"},
+      {"HISCORE\\new.hi", data / "HiScore" / "new.hi"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ResolveDataName(c.Name), c.Path) << c.Name;
+  std::string deep;
+  for (int k = 0; k < 5000; ++k) deep += "d\\";
+  EXPECT_EQ(ResolveDataName(deep + "x").filename(), "x");
+}
+
 TEST_F(DataFolderTest, StoresWindows1252NamesAsUtf8) {
   WriteDataFile("HiScore\\K\xF6nig.hi", {1, 2, 3});
   EXPECT_TRUE(fs::exists(root / "DATAS" / "HiScore" / "K\u00F6nig.hi"));
@@ -52,6 +69,31 @@ TEST_F(DataFolderTest, RefusesNamesThatLeaveTheFolder) {
   }
   EXPECT_FALSE(fs::exists(root / "secret"));
   EXPECT_FALSE(fs::exists(root / "x"));
+}
+
+// Refused names come from damaged or hostile files: the message quotes a readable part of the
+// name and nothing a terminal would take as a command.
+TEST_F(DataFolderTest, RefusalQuotesAShortSafePartOfTheName) {
+  struct TCase {
+    std::string Name, Quoted;
+  };
+  const std::vector<TCase> cases = {
+      {"..\\" + std::string(300, 'a'), "'..\\" + std::string(61, 'a') + "\u2026'"},
+      {"..\\\x1B[2J\x9D\x07",
+       "'..\\?[2J?"
+       "?'"},  // split, as "??'" is a trigraph
+      {"..\\K\xF6nig", "'..\\K\u00F6nig'"},
+  };
+  for (const TCase& c : cases) {
+    try {
+      ResolveDataName(c.Name);
+      ADD_FAILURE() << "not refused: " << testing::PrintToString(c.Name);
+    } catch (const EDataNameError& e) {
+      const std::string message = e.what();
+      EXPECT_NE(message.find(c.Quoted), std::string::npos) << message;
+      EXPECT_LT(message.size(), 160u) << message;  // the long name is 303 bytes
+    }
+  }
 }
 
 TEST_F(DataFolderTest, SaveReplacesAtomicallyAndCreatesFolders) {

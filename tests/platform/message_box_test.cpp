@@ -1,4 +1,5 @@
-// The error guard of the loop: errors shown in a message box, the caller going on.
+// The error guard of the loop: errors shown in a message box (their UTF-8 converted once), the
+// caller going on.
 #include "platform/message_box.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,11 @@ TEST_F(AppGuard, ErrorsAreShownAndTheCallerGoesOn) {
       {[] { throw EFileOpenError("cannot open GAME.CFG"); }, false, "cannot open GAME.CFG"},
       {[] { throw ERangeError("Score out of range: 70000"); }, false, "Score out of range: 70000"},
       {[] { throw std::runtime_error("vector too long"); }, false, "vector too long"},
+      // Messages are UTF-8, the box's text Windows-1252: converted once, and what the code page
+      // lacks shown as "?".
+      {[] { throw EFileOpenError("cannot open 'K\u00F6nig.hi'"); }, false,
+       "cannot open 'K\xF6nig.hi'"},
+      {[] { throw EFileOpenError("cannot open '\u4E2D.hi'"); }, false, "cannot open '?.hi'"},
   };
   for (const auto& c : cases) {
     ClearRecordedMessageBoxes();

@@ -88,7 +88,12 @@ INSTANTIATE_TEST_SUITE_P(
                       TDamagedJpeg{"empty", [](auto& f) { f.clear(); }},
                       TDamagedJpeg{"huge dimensions",
                                    [](auto& f) { SetJpegSize(f, 65000, 65000); }},
-                      TDamagedJpeg{"zero width", [](auto& f) { SetJpegSize(f, 0, 32); }}),
+                      TDamagedJpeg{"zero width", [](auto& f) { SetJpegSize(f, 0, 32); }},
+                      TDamagedJpeg{"large picture whose data ends early",
+                                   [](auto& f) {
+                                     SetJpegSize(f, 4000, 4000);
+                                     f.resize(f.size() - 2);
+                                   }}),
     [](const auto& info) {
       std::string name = info.param.What;
       for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
