@@ -8,7 +8,6 @@
 #include "platform/data_folder.h"
 #include "render/bmp_file.h"
 #include "render/u_ConvJPGBMP.h"
-#include "tools/art/art_canvas.h"
 
 namespace fuzz {
 namespace {
@@ -38,8 +37,7 @@ void ShrinkPicture(const std::string& name, bool jpeg) {
   TBitmap32 picture;
   LoadBmpStream(buffer, picture, name);
   const TBitmap32 small = Shrunk(picture);
-  TMemoryStream out(jpeg ? art::JpegBytes(small, 90)
-                         : art::BmpBytes(small, HasAlpha(picture) ? 32 : 24));
+  TMemoryStream out(jpeg ? JpegBytes(small, 90) : BmpBytes(small, HasAlpha(picture) ? 32 : 24));
   SaveScrambledStream(name, DataFileSeed, out);
 }
 
