@@ -62,8 +62,6 @@ std::uint64_t SplitMix(std::uint64_t& state) {
 constexpr int kTieRange = 1 << 12;
 // Restarts: the n-th search may visit kRestartUnit times the n-th term of the Luby sequence.
 constexpr std::uint64_t kRestartUnit = 256;
-// Positions searched before the slower dead-end tests run: most boards are answered sooner.
-constexpr std::uint64_t kQuickAllowance = 30'000;
 
 std::uint64_t Luby(std::uint64_t n) {  // 1 1 2 1 1 2 4 1 1 2 ...
   for (std::uint64_t k = 1;; ++k) {
@@ -526,131 +524,6 @@ struct TSolver::TImpl {
     return false;
   }
 
-  // ---- Three or four classes that cannot all pair off ----
-  //
-  // The same test over three or four classes whose tiles touch (one lies on or beside another), for
-  // boards the search has not answered quickly: it looks at far more choices than the two-class
-  // test, and a set of classes that touch no other is
-  // no stronger than its parts.
-
-  static constexpr int kSlots = kMaxGroups * 6;  // one per class, pairing and pair
-  using TSlotBits = std::array<std::uint64_t, (kSlots + 63) / 64>;
-  std::array<std::array<TPairing, 3>, kMaxGroups> pairingsOf{};
-  std::array<int, kMaxGroups> pairingCount{};
-  std::vector<TSlotBits> slotBefore = std::vector<TSlotBits>(kSlots);
-  std::array<std::uint64_t, kMaxGroups> touching{};  // classes whose tiles touch g's, as bits
-
-  static int Slot(int g, int a, int i) { return g * 6 + a * 2 + i; }
-
-  void NoteTouching(int t, const auto& list, std::uint8_t n) {
-    const int g = group[static_cast<std::size_t>(t)];
-    for (int k = 0; k < n; ++k) {
-      const int u = list[static_cast<std::size_t>(k)];
-      if (!present.Test(u)) continue;
-      const int h = group[static_cast<std::size_t>(u)];
-      touching[static_cast<std::size_t>(g)] |= 1ULL << h;
-      touching[static_cast<std::size_t>(h)] |= 1ULL << g;
-    }
-  }
-
-  void PrepareClassSets() {
-    for (int g = 1; g < kMaxGroups; ++g)
-      pairingCount[static_cast<std::size_t>(g)] =
-          remaining[static_cast<std::size_t>(g)] > 0 ? Pairings(g, pairingsOf[static_cast<std::size_t>(g)]) : -1;
-    const auto pairAt = [&](int g, int a, int i) {
-      return pairingsOf[static_cast<std::size_t>(g)][static_cast<std::size_t>(a)]
-          .Pairs[static_cast<std::size_t>(i)];
-    };
-    for (int g = 1; g < kMaxGroups; ++g)
-      for (int a = 0; a < pairingCount[static_cast<std::size_t>(g)]; ++a)
-        for (int i = 0; i < pairingsOf[static_cast<std::size_t>(g)][static_cast<std::size_t>(a)].Count; ++i) {
-          TSlotBits& before = slotBefore[static_cast<std::size_t>(Slot(g, a, i))];
-          before = TSlotBits{};
-          for (int h = 1; h < kMaxGroups; ++h)
-            for (int b = 0; b < pairingCount[static_cast<std::size_t>(h)]; ++b)
-              for (int j = 0; j < pairingsOf[static_cast<std::size_t>(h)][static_cast<std::size_t>(b)].Count; ++j)
-                if ((h != g || (b == a && j != i)) && GoesBefore(pairAt(g, a, i), pairAt(h, b, j))) {
-                  const int s = Slot(h, b, j);
-                  before[static_cast<std::size_t>(s >> 6)] |= 1ULL << (s & 63);
-                }
-        }
-    touching.fill(0);
-    for (int t = 0; t < count; ++t) {
-      if (!present.Test(t)) continue;
-      const TLinks& l = links[static_cast<std::size_t>(t)];
-      NoteTouching(t, l.Above, l.AboveCount);
-      NoteTouching(t, l.Left, l.LeftCount);
-      NoteTouching(t, l.Right, l.RightCount);
-    }
-  }
-
-  // Whether the pairs (as slots) can go in some order: no cycle among them.
-  bool SlotsOrderable(const std::array<int, 8>& slots, int n) const {
-    std::array<unsigned, 8> reach{};
-    for (int i = 0; i < n; ++i)
-      for (int j = 0; j < n; ++j) {
-        const int s = slots[static_cast<std::size_t>(j)];
-        if ((slotBefore[static_cast<std::size_t>(slots[static_cast<std::size_t>(i)])]
-                       [static_cast<std::size_t>(s >> 6)] >> (s & 63)) & 1U)
-          reach[static_cast<std::size_t>(i)] |= 1U << j;
-      }
-    for (int k = 0; k < n; ++k)
-      for (int i = 0; i < n; ++i)
-        if ((reach[static_cast<std::size_t>(i)] >> k) & 1U)
-          reach[static_cast<std::size_t>(i)] |= reach[static_cast<std::size_t>(k)];
-    for (int i = 0; i < n; ++i)
-      if ((reach[static_cast<std::size_t>(i)] >> i) & 1U) return false;
-    return true;
-  }
-
-  // No choice of pairings of the classes lets all their pairs go in an order.
-  bool ClassesIncompatible(const std::array<int, 4>& classes, int n) const {
-    std::array<int, 4> choice{};
-    for (;;) {
-      std::array<int, 8> slots{};
-      int m = 0;
-      for (int c = 0; c < n; ++c) {
-        const int g = classes[static_cast<std::size_t>(c)], a = choice[static_cast<std::size_t>(c)];
-        for (int i = 0; i < pairingsOf[static_cast<std::size_t>(g)][static_cast<std::size_t>(a)].Count; ++i)
-          slots[static_cast<std::size_t>(m++)] = Slot(g, a, i);
-      }
-      if (SlotsOrderable(slots, m)) return false;
-      int c = 0;
-      while (c < n && ++choice[static_cast<std::size_t>(c)] ==
-                          pairingCount[static_cast<std::size_t>(classes[static_cast<std::size_t>(c)])])
-        choice[static_cast<std::size_t>(c++)] = 0;
-      if (c == n) return true;
-    }
-  }
-
-  // Whether the classes touch one another as one connected set.
-  bool Connected(const std::array<int, 4>& classes, int n) const {
-    std::uint64_t set = 0, reached = 1ULL << classes[0];
-    for (int c = 0; c < n; ++c) set |= 1ULL << classes[static_cast<std::size_t>(c)];
-    for (int step = 1; step < n; ++step)
-      for (int c = 0; c < n; ++c)
-        if ((reached >> classes[static_cast<std::size_t>(c)]) & 1U)
-          reached |= touching[static_cast<std::size_t>(classes[static_cast<std::size_t>(c)])] & set;
-    return reached == set;
-  }
-
-  // A connected, incompatible set of `size` classes that extends classes[0..n).
-  bool AnySetDeadlocked(std::array<int, 4>& classes, int n, int size, int from) const {
-    if (n == size) return Connected(classes, n) && ClassesIncompatible(classes, n);
-    for (int g = from; g < kMaxGroups; ++g) {
-      if (pairingCount[static_cast<std::size_t>(g)] <= 0) continue;
-      classes[static_cast<std::size_t>(n)] = g;
-      if (AnySetDeadlocked(classes, n + 1, size, g + 1)) return true;
-    }
-    return false;
-  }
-
-  bool AnyClassSetDeadlocked() {
-    PrepareClassSets();
-    std::array<int, 4> classes{};
-    return AnySetDeadlocked(classes, 0, 3, 1) || AnySetDeadlocked(classes, 0, 4, 1);
-  }
-
   TBits Excluding(int t, const TBits& self) const {
     TBits except = ordered[static_cast<std::size_t>(t)];
     except |= self;
@@ -964,17 +837,9 @@ TSolveResult TSolver::Solve(const TSolverBoard& board, std::uint64_t nodeLimit) 
   }
   // Searches with a growing allowance and another order each time; positions proven lost stay in
   // the table for the next search. A search that ends within its allowance has tried everything.
-  bool won = false, complete = false, triplesTested = false;
+  bool won = false, complete = false;
   std::uint64_t used = 0;
   for (std::uint64_t restart = 1; !won && used < nodeLimit; ++restart) {
-    if (!triplesTested && used >= kQuickAllowance) {
-      triplesTested = true;
-      if (s.AnyClassSetDeadlocked()) {
-        result.Answer = TSolveAnswer::NotWinnable;
-        result.Nodes = used;
-        return result;
-      }
-    }
     s.nodes = 0;
     s.nodeLimit = std::min(nodeLimit - used, kRestartUnit * Luby(restart));
     s.aborted = false;
