@@ -62,8 +62,6 @@ std::uint64_t SplitMix(std::uint64_t& state) {
 constexpr int kTieRange = 1 << 12;
 // Restarts: the n-th search may visit kRestartUnit times the n-th term of the Luby sequence.
 constexpr std::uint64_t kRestartUnit = 256;
-// Plies from the root at which moves get the slower dead-end tests.
-constexpr int kTestedPlies = 4;
 
 std::uint64_t Luby(std::uint64_t n) {  // 1 1 2 1 1 2 4 1 1 2 ...
   for (std::uint64_t k = 1;; ++k) {
@@ -426,7 +424,7 @@ struct TSolver::TImpl {
     });
     int count = 0;
     if (n == 2) {
-      if (Pairable(t[0], t[1]))
+      if (Apart(t[0], t[1]))
         out[static_cast<std::size_t>(count++)] = {
             std::array<TTilePair, 2>{TTilePair{t[0], t[1]}, TTilePair{}}, 1};
       return count;
@@ -437,7 +435,7 @@ struct TSolver::TImpl {
     for (const auto& k : kSplits) {
       const TTilePair first{t[static_cast<std::size_t>(k[0])], t[static_cast<std::size_t>(k[1])]};
       const TTilePair second{t[static_cast<std::size_t>(k[2])], t[static_cast<std::size_t>(k[3])]};
-      if (Pairable(first[0], first[1]) && Pairable(second[0], second[1]))
+      if (Apart(first[0], first[1]) && Apart(second[0], second[1]))
         out[static_cast<std::size_t>(count++)] = {std::array<TTilePair, 2>{first, second}, 2};
     }
     return count;
@@ -730,16 +728,7 @@ struct TSolver::TImpl {
   std::uint64_t tieState = 0;
   int scoreWeight = 1;  // odd restarts try tiles with more beneath them first, even ones at random
 
-  // Near the root, where a position stands for a large part of the search, a move is also
-  // tested for a class of its own that the pairs it leaves (and those barred) cannot pair off
-  // with another; a position found so is noted as lost.
-  bool DeadAfterMove(int ply, int g) {
-    if (ply >= kTestedPlies || KnownLost() || !Deadlocked(g)) return false;
-    NoteLost();
-    return true;
-  }
-
-  bool Search(int ply = 0) {
+  bool Search() {
     if (++nodes > nodeLimit) {
       aborted = true;
       return false;
@@ -757,9 +746,7 @@ struct TSolver::TImpl {
         const int before = removedTop, pathBefore = pathLength;
         TakePair(move.A, move.B);
         const int g = group[static_cast<std::size_t>(move.A)];
-        if (!Stranded(g) && !Stranded(Partner(g)) && !TangledClass(g) && !DeadAfterMove(ply, g) &&
-            Search(ply + 1))
-          return true;
+        if (!Stranded(g) && !Stranded(Partner(g)) && !TangledClass(g) && Search()) return true;
         UndoTo(before);
         pathLength = pathBefore;
         if (aborted) break;
