@@ -88,7 +88,7 @@ struct TSolver::TImpl {
     moves.resize(4096);
   }
 
-  // ---- The layout: links, precedence and weights, rebuilt when the positions change ----
+  // ---- The layout: links and precedence, rebuilt when the positions change ----
 
   std::uint16_t count = 0;
   std::array<std::array<std::int8_t, 3>, kMaxTiles> positions{};
@@ -96,7 +96,6 @@ struct TSolver::TImpl {
   std::array<TBits, kMaxTiles> ordered{};  // tiles that lie transitively above or below
   std::array<TBits, kMaxTiles> above{};    // tiles that lie transitively above
   std::array<TBits, kMaxTiles> leftReach{}, rightReach{};  // along a row, through side neighbours
-  std::array<int, kMaxTiles> weight{};
   std::array<std::uint64_t, kMaxTiles> zobrist{};
 
   bool SamePositions(const TSolverBoard& board) const {
@@ -210,9 +209,6 @@ struct TSolver::TImpl {
       const auto s = static_cast<std::size_t>(i);
       ordered[s] = above[s] = up[s];
       ordered[s] |= down[s];
-      int below = 0;
-      for (const std::uint64_t w : down[s].W) below += std::popcount(w);
-      weight[s] = below;
     }
   }
 
@@ -356,13 +352,15 @@ struct TSolver::TImpl {
   // position found lost with the pair barred is lost.
 
   std::array<TBits, kMaxTiles> banned{};
-  std::vector<TTilePair> bans = std::vector<TTilePair>(kMaxTiles * (kMaxTiles - 1) / 2);  // each pair once
+  std::vector<TTilePair> bans =
+      std::vector<TTilePair>(kMaxTiles * (kMaxTiles - 1) / 2);  // each pair once
   int banTop = 0;
 
   void Ban(int a, int b) {
     banned[static_cast<std::size_t>(a)].Set(b);
     banned[static_cast<std::size_t>(b)].Set(a);
-    bans[static_cast<std::size_t>(banTop++)] = {static_cast<std::int16_t>(a), static_cast<std::int16_t>(b)};
+    bans[static_cast<std::size_t>(banTop++)] = {static_cast<std::int16_t>(a),
+                                                static_cast<std::int16_t>(b)};
   }
 
   void UnbanTo(int mark) {
@@ -637,12 +635,47 @@ struct TSolver::TImpl {
   std::vector<TMove> moves;
   int moveTop = 0;
 
+  bool PresentBut(const auto& list, std::uint8_t n, int a, int b) const {
+    for (int k = 0; k < n; ++k)
+      if (const int t = list[static_cast<std::size_t>(k)]; t != a && t != b && present.Test(t))
+        return true;
+    return false;
+  }
+
+  bool Depends(int d, int t) const {
+    const TLinks& l = links[static_cast<std::size_t>(t)];
+    const auto end = l.Dependents.begin() + l.DependentCount;
+    return std::find(l.Dependents.begin(), end, d) != end;
+  }
+
+  // How many tiles taking a and b would free.
+  int Freed(int a, int b) const {
+    int n = 0;
+    for (const int t : {a, b}) {
+      const TLinks& l = links[static_cast<std::size_t>(t)];
+      for (int k = 0; k < l.DependentCount; ++k) {
+        const int d = l.Dependents[static_cast<std::size_t>(k)];
+        if (d == a || d == b || !present.Test(d) || free.Test(d)) continue;
+        if (t == b && Depends(d, a)) continue;  // counted with a
+        const TLinks& m = links[static_cast<std::size_t>(d)];
+        if (FreeByRule(PresentBut(m.Above, m.AboveCount, a, b),
+                       !PresentBut(m.Left, m.LeftCount, a, b),
+                       !PresentBut(m.Right, m.RightCount, a, b)))
+          ++n;
+      }
+    }
+    return n;
+  }
+
   void PushMove(int a, int b) {
     if (static_cast<std::size_t>(moveTop) == moves.size()) moves.resize(moves.size() * 2);
-    // Ties, and the order among equal tiles, differ from one restart to the next.
-    const int score = (weight[static_cast<std::size_t>(a)] + weight[static_cast<std::size_t>(b)]) *
-                          kTieRange * scoreWeight +
-                      static_cast<int>(SplitMix(tieState) % kTieRange);
+    // A pair scores the tiles it frees less the free tiles of its class: pairs that open the
+    // board, and classes short of choices, go first. Ties, and the order among equal tiles,
+    // differ from one restart to the next.
+    const int score =
+        (Freed(a, b) - freeCount[static_cast<std::size_t>(group[static_cast<std::size_t>(a)])]) *
+            kTieRange * scoreWeight +
+        static_cast<int>(SplitMix(tieState) % kTieRange);
     moves[static_cast<std::size_t>(moveTop++)] = {static_cast<std::int16_t>(a),
                                                   static_cast<std::int16_t>(b), score};
   }
@@ -726,7 +759,7 @@ struct TSolver::TImpl {
   std::uint64_t nodes = 0, nodeLimit = 0;
   bool aborted = false;
   std::uint64_t tieState = 0;
-  int scoreWeight = 1;  // odd restarts try tiles with more beneath them first, even ones at random
+  int scoreWeight = 1;  // odd restarts order the pairs by their score, even ones at random
 
   bool Search() {
     if (++nodes > nodeLimit) {
