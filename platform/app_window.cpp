@@ -370,7 +370,8 @@ void TAppWindow::Present(const TBitmap32& scene, const std::optional<TRect>& wit
   FPresented = true;
   if (FSdl->FullScreenAskPending && Shown()) {
     FSdl->FullScreenAskPending = false;
-    if (FSdl->FullScreen) SDL_SetWindowFullscreen(FSdl->View.Window(), SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (FSdl->FullScreen)
+      SDL_SetWindowFullscreen(FSdl->View.Window(), SDL_WINDOW_FULLSCREEN_DESKTOP);
   }
 }
 

@@ -350,9 +350,7 @@ class TMixerBackend final : public TAudioBackend {
     FAwake = false;
   }
 
-  bool Busy() const {
-    return (FHooked && MusicSounding()) || (FAwake && Mix_Playing(-1) != 0);
-  }
+  bool Busy() const { return (FHooked && MusicSounding()) || (FAwake && Mix_Playing(-1) != 0); }
 
   void ArmQuietCheck() {
     if (FCheckAt) return;

@@ -54,8 +54,8 @@ std::vector<std::uint8_t> DecodeVorbis(const std::uint8_t* data, std::size_t siz
   int section = 0;
   const int bigEndian = SDL_BYTEORDER == SDL_BIG_ENDIAN ? 1 : 0;
   for (;;) {
-    const long got = ov_read(&vorbis, reinterpret_cast<char*>(block), sizeof block, bigEndian, 2,
-                             1, &section);
+    const long got =
+        ov_read(&vorbis, reinterpret_cast<char*>(block), sizeof block, bigEndian, 2, 1, &section);
     if (got == 0) break;
     if (got < 0) {  // a damaged stretch: what was decoded so far plays
       if (got == OV_HOLE) continue;
@@ -67,8 +67,7 @@ std::vector<std::uint8_t> DecodeVorbis(const std::uint8_t* data, std::size_t siz
   return pcm;
 }
 
-std::vector<std::uint8_t> DecodeWav(const std::uint8_t* data, std::size_t size,
-                                    TPcmFormat& found) {
+std::vector<std::uint8_t> DecodeWav(const std::uint8_t* data, std::size_t size, TPcmFormat& found) {
   SDL_AudioSpec spec;
   Uint8* buffer = nullptr;
   Uint32 length = 0;
@@ -90,9 +89,9 @@ std::vector<std::uint8_t> DecodeToPcm(const std::uint8_t* data, std::size_t size
                                       : DecodeWav(data, size, found);
   if (pcm.empty()) return {};
   SDL_AudioCVT convert;
-  const int needed = SDL_BuildAudioCVT(&convert, found.Format, static_cast<Uint8>(found.Channels),
-                                       found.Rate, format.Format,
-                                       static_cast<Uint8>(format.Channels), format.Rate);
+  const int needed =
+      SDL_BuildAudioCVT(&convert, found.Format, static_cast<Uint8>(found.Channels), found.Rate,
+                        format.Format, static_cast<Uint8>(format.Channels), format.Rate);
   if (needed < 0) return {};
   if (needed == 0) return pcm;
   convert.len = Checked<int>(pcm.size(), "music length");
