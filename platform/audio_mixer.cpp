@@ -232,23 +232,15 @@ class TMixerBackend final : public TAudioBackend {
     if (it == FStreams.end() || !FOpen) return -1;
     StopMusic();
     it->second->Rewind();
-    SDL_AudioSpec wanted{};
-    wanted.freq = FRate;
-    wanted.format = FFormat;
-    wanted.channels = static_cast<Uint8>(FOutputChannels);
-    wanted.samples = kMusicBufferFrames;
-    wanted.callback = TMusicPiece::Fill;
-    wanted.userdata = it->second.get();
-    FMusicDevice = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
-    if (FMusicDevice != 0) {
-      SDL_PauseAudioDevice(FMusicDevice, 0);
-    } else {
-      // A driver of one device only: the music goes into the mixer's.
-      if (!Wake()) return -1;
-      Mix_HookMusic(TMusicPiece::Mix, it->second.get());
-      FHooked = true;
-    }
     FPlayingStream = stream;
+    if (!FOneDevice && OpenMusicDevice(*it->second)) return kMusicChannel;
+    // A driver of one device only: the music goes into the mixer's.
+    FOneDevice = true;
+    if (!Wake()) {
+      FPlayingStream = 0;
+      return -1;
+    }
+    HookMusic(*it->second);
     return kMusicChannel;
   }
 
@@ -328,11 +320,45 @@ class TMixerBackend final : public TAudioBackend {
   }
 
   // Reopens a device closed for quiet as it was, before anything is played or decoded on it.
+  bool OpenMusicDevice(TMusicPiece& piece) {
+    SDL_AudioSpec wanted{};
+    wanted.freq = FRate;
+    wanted.format = FFormat;
+    wanted.channels = static_cast<Uint8>(FOutputChannels);
+    wanted.samples = kMusicBufferFrames;
+    wanted.callback = TMusicPiece::Fill;
+    wanted.userdata = &piece;
+    FMusicDevice = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+    if (FMusicDevice != 0) SDL_PauseAudioDevice(FMusicDevice, 0);
+    return FMusicDevice != 0;
+  }
+
+  void HookMusic(TMusicPiece& piece) {
+    Mix_HookMusic(TMusicPiece::Mix, &piece);
+    FHooked = true;
+  }
+
+  bool OpenMixer() {
+    return Mix_OpenAudioDevice(FRate, FFormat, FOutputChannels, FBufferFrames, nullptr, 0) == 0;
+  }
+
   bool Wake() {
     if (!FOpen) return false;
     if (!FAwake) {
-      if (Mix_OpenAudioDevice(FRate, FFormat, FOutputChannels, FBufferFrames, nullptr, 0) != 0)
-        return false;
+      if (!OpenMixer()) {
+        // The music's own device took a driver's only one while the mixer slept: the music
+        // moves into the mixer's and goes on where it was.
+        const auto playing = FStreams.find(FPlayingStream);
+        if (FMusicDevice == 0 || playing == FStreams.end()) return false;
+        SDL_CloseAudioDevice(FMusicDevice);
+        FMusicDevice = 0;
+        FOneDevice = true;
+        if (!OpenMixer()) {
+          FPlayingStream = 0;
+          return false;
+        }
+        HookMusic(*playing->second);
+      }
       Mix_AllocateChannels(FChannels);
       for (int index = 0; index < FChannels; ++index)
         Mix_Volume(index, FVolumes[static_cast<std::size_t>(index)]);
@@ -414,7 +440,8 @@ class TMixerBackend final : public TAudioBackend {
   TAudioHandle FNextHandle = 0;
   TAudioHandle FPlayingStream = 0;
   SDL_AudioDeviceID FMusicDevice = 0;
-  bool FHooked = false;  // the music plays in the mixer's device
+  bool FHooked = false;     // the music plays in the mixer's device
+  bool FOneDevice = false;  // the driver opens one device at a time
   int FBufferFrames = kBufferFrames;
   std::map<TAudioHandle, TSample> FSamples;
   std::map<TAudioHandle, std::unique_ptr<TMusicPiece>> FStreams;

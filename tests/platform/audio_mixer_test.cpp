@@ -84,14 +84,19 @@ int AudioThreads() {
   return threads;
 }
 
-// Up to five seconds for the mixer's device to close after the quiet time.
+// Up to five seconds for the audio threads to end (the device closes after the quiet time), or
+// for one to run (a new thread names itself soon after it starts).
 bool AudioThreadsEnd() {
   for (int k = 0; k < 100 && AudioThreads() != 0; ++k) std::this_thread::sleep_for(50ms);
   return AudioThreads() == 0;
 }
+bool AudioThreadRuns() {
+  for (int k = 0; k < 100 && AudioThreads() == 0; ++k) std::this_thread::sleep_for(50ms);
+  return AudioThreads() != 0;
+}
 
 // A quiet game wakes no audio thread: once nothing sounds the device closes, and the next effect
-// or the music opens it again, the effect from its start.
+// or the music opens it again.
 TEST_F(SoundTest, SoundMixerClosesItsDeviceWhileNothingSounds) {
   UseAudioBackend(MakeMixerBackend("dummy", 20ms));
   Rec = nullptr;
@@ -104,20 +109,23 @@ TEST_F(SoundTest, SoundMixerClosesItsDeviceWhileNothingSounds) {
   LoadMusic(name);
   EXPECT_TRUE(AudioThreadsEnd()) << "loaded, nothing sounds";
 
-  PlayEffect(kClockSlot);  // it loops
-  EXPECT_TRUE(EffectPlaying(kClockSlot));
-  EXPECT_EQ(AudioThreads(), 1);
-  std::this_thread::sleep_for(100ms);
-  EXPECT_TRUE(EffectPlaying(kClockSlot)) << "a sounding effect keeps the device";
+  // The dummy driver opens one device at a time: the music takes it while the mixer sleeps,
+  // and gives it up to the mixer for the next effect, going on in the mixer's.
   StartMusic();
   EXPECT_TRUE(ChannelPlaying(MusicChannel));
+  EXPECT_TRUE(AudioThreadRuns());
+  PlayEffect(kClockSlot);  // it loops
+  EXPECT_TRUE(EffectPlaying(kClockSlot));
+  EXPECT_TRUE(ChannelPlaying(MusicChannel));
+  std::this_thread::sleep_for(100ms);
+  EXPECT_TRUE(EffectPlaying(kClockSlot)) << "a sounding effect keeps the device";
   PauseSound();
   EXPECT_TRUE(AudioThreadsEnd()) << "paused";
 
   ResumeSound(true);
   EXPECT_TRUE(ChannelPlaying(MusicChannel));
   EXPECT_TRUE(EffectPlaying(kClockSlot));
-  EXPECT_GE(AudioThreads(), 1);
+  EXPECT_TRUE(AudioThreadRuns());
   ReleaseSound();
   EXPECT_EQ(AudioThreads(), 0);
 }
