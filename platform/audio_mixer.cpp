@@ -59,15 +59,19 @@ void TrimToSound(Mix_Chunk& chunk) {
     chunk.abuf = static_cast<Uint8*>(trimmed);
 }
 
-// A music piece: its own copy of the file, decoded to the mixer's samples on a thread of low
-// priority; decoding once costs less than decoding every loop while it plays. Until the samples
+// A music piece: its own copy of the file, decoded to the mixer's samples on a thread of its own;
+// decoding once costs less than decoding every loop while it plays. Until the samples
 // are there it plays as silence. The music device's thread moves Position and writes Ended while
 // the piece plays; the game's thread touches them only while it does not.
 class TMusicPiece {
  public:
   TMusicPiece(const std::uint8_t* data, std::size_t size, const TPcmFormat& format)
       : FBytes(data, data + size), FFormat(format), FDecoder([this] { Decode(); }) {}
-  ~TMusicPiece() { FDecoder.join(); }
+  // A piece let go while still being decoded stops its decoder at the next block.
+  ~TMusicPiece() {
+    FStop = true;
+    FDecoder.join();
+  }
 
   bool Decoding() const { return !FDecoded.load(std::memory_order_acquire); }
   bool Ended() const { return FEnded.load(); }
@@ -92,8 +96,7 @@ class TMusicPiece {
 
  private:
   void Decode() {
-    SDL_SetThreadPriority(SDL_THREAD_PRIORITY_LOW);
-    FPcm = DecodeToPcm(FBytes.data(), FBytes.size(), FFormat);
+    FPcm = DecodeToPcm(FBytes.data(), FBytes.size(), FFormat, FStop);
     FBytes = {};
     FDecoded.store(true, std::memory_order_release);
   }
@@ -118,6 +121,7 @@ class TMusicPiece {
   TPcmFormat FFormat;
   std::vector<std::uint8_t> FPcm;  // written by the decoder before FDecoded, then only read
   std::atomic<bool> FDecoded{false};
+  std::atomic<bool> FStop{false};
   std::size_t FPosition = 0;
   std::atomic<bool> FEnded{false};
   std::thread FDecoder;  // last, so that it starts once the rest is set
@@ -159,8 +163,7 @@ class TMixerBackend final : public TAudioBackend {
     const std::lock_guard lock(FLock);
     if (FOpen) {
       StopMusic();
-      FStreams.clear();  // each waits for its decoder
-      FRetired.clear();
+      FStreams.clear();
       Sleep();
       for (auto& [handle, sample] : FSamples) Mix_FreeChunk(sample.Chunk);
       FSamples.clear();
@@ -213,7 +216,6 @@ class TMixerBackend final : public TAudioBackend {
     Mix_Music* probe = Mix_LoadMUS_RW(ReadOnly(data, size), 1);
     if (probe == nullptr) return 0;
     Mix_FreeMusic(probe);
-    std::erase_if(FRetired, [](const auto& piece) { return !piece->Decoding(); });
     const TAudioHandle handle = NewHandle();
     FStreams[handle] =
         std::make_unique<TMusicPiece>(data, size, TPcmFormat{FRate, FFormat, FOutputChannels});
@@ -254,8 +256,6 @@ class TMixerBackend final : public TAudioBackend {
     const auto it = FStreams.find(stream);
     if (it == FStreams.end()) return;
     if (stream == FPlayingStream) StopMusic();
-    // A piece still being decoded finishes aside rather than hold up the game.
-    if (it->second->Decoding()) FRetired.push_back(std::move(it->second));
     FStreams.erase(it);
   }
 
@@ -445,7 +445,6 @@ class TMixerBackend final : public TAudioBackend {
   int FBufferFrames = kBufferFrames;
   std::map<TAudioHandle, TSample> FSamples;
   std::map<TAudioHandle, std::unique_ptr<TMusicPiece>> FStreams;
-  std::vector<std::unique_ptr<TMusicPiece>> FRetired;
   std::array<std::int32_t, kSpan> FSerial{};
   std::array<int, kSpan> FVolumes{};
 };

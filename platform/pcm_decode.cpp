@@ -40,7 +40,7 @@ long TellMemory(void* source) { return static_cast<long>(static_cast<TMemoryFile
 
 // 16-bit samples in the machine's order, and their format.
 std::vector<std::uint8_t> DecodeVorbis(const std::uint8_t* data, std::size_t size,
-                                       TPcmFormat& found) {
+                                       TPcmFormat& found, const std::atomic<bool>& stop) {
   TMemoryFile file{data, size};
   OggVorbis_File vorbis;
   const ov_callbacks callbacks{ReadMemory, SeekMemory, nullptr, TellMemory};
@@ -53,7 +53,7 @@ std::vector<std::uint8_t> DecodeVorbis(const std::uint8_t* data, std::size_t siz
   std::uint8_t block[16384];
   int section = 0;
   const int bigEndian = SDL_BYTEORDER == SDL_BIG_ENDIAN ? 1 : 0;
-  for (;;) {
+  while (!stop) {
     const long got =
         ov_read(&vorbis, reinterpret_cast<char*>(block), sizeof block, bigEndian, 2, 1, &section);
     if (got == 0) break;
@@ -64,6 +64,7 @@ std::vector<std::uint8_t> DecodeVorbis(const std::uint8_t* data, std::size_t siz
     pcm.insert(pcm.end(), block, block + got);
   }
   ov_clear(&vorbis);
+  if (stop) return {};
   return pcm;
 }
 
@@ -82,10 +83,10 @@ std::vector<std::uint8_t> DecodeWav(const std::uint8_t* data, std::size_t size, 
 }  // namespace
 
 std::vector<std::uint8_t> DecodeToPcm(const std::uint8_t* data, std::size_t size,
-                                      const TPcmFormat& format) {
+                                      const TPcmFormat& format, const std::atomic<bool>& stop) {
   TPcmFormat found;
   std::vector<std::uint8_t> pcm = size >= 4 && std::memcmp(data, "OggS", 4) == 0
-                                      ? DecodeVorbis(data, size, found)
+                                      ? DecodeVorbis(data, size, found, stop)
                                       : DecodeWav(data, size, found);
   if (pcm.empty()) return {};
   SDL_AudioCVT convert;

@@ -2,6 +2,7 @@
 // mixer's lock, which its own loader holds for the whole decoding.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -13,6 +14,7 @@ struct TPcmFormat {
   int Channels = 0;
 };
 
-// The samples of an Ogg Vorbis or WAV file in `format`; empty when the bytes cannot be decoded.
+// The samples of an Ogg Vorbis or WAV file in `format`; empty when the bytes cannot be decoded
+// or `stop` was set meanwhile.
 std::vector<std::uint8_t> DecodeToPcm(const std::uint8_t* data, std::size_t size,
-                                      const TPcmFormat& format);
+                                      const TPcmFormat& format, const std::atomic<bool>& stop);
