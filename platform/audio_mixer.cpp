@@ -4,6 +4,8 @@
 // closed while no effect sounds, so that a quiet game wakes no audio thread for it.
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -37,6 +39,7 @@ constexpr std::int32_t kMaxSerial = std::numeric_limits<std::int32_t>::max() / k
 // about five times a second.
 constexpr int kBufferFrames = 1024;
 constexpr int kMusicBufferFrames = 8192;
+constexpr int kDecoderNice = 10;
 
 // SDL's drivers that play to nobody, and that open one device only: the music then shares the
 // mixer's, whose start delay no one hears, so it takes the music's long buffers.
@@ -59,8 +62,8 @@ void TrimToSound(Mix_Chunk& chunk) {
     chunk.abuf = static_cast<Uint8*>(trimmed);
 }
 
-// A music piece: its own copy of the file, decoded to the mixer's samples on a thread of its own;
-// decoding once costs less than decoding every loop while it plays. Until the samples
+// A music piece: its own copy of the file, decoded to the mixer's samples on a thread of lower
+// priority; decoding once costs less than decoding every loop while it plays. Until the samples
 // are there it plays as silence. The music device's thread moves Position and writes Ended while
 // the piece plays; the game's thread touches them only while it does not.
 class TMusicPiece {
@@ -96,6 +99,9 @@ class TMusicPiece {
 
  private:
   void Decode() {
+    // Below the game's own threads, which draw the first frames meanwhile, yet not so far below
+    // that a busy machine starves it (the music is silent until the piece is decoded).
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kDecoderNice);
     FPcm = DecodeToPcm(FBytes.data(), FBytes.size(), FFormat, FStop);
     FBytes = {};
     FDecoded.store(true, std::memory_order_release);
