@@ -3,6 +3,7 @@
 # 1280 x 1024 screen: CPU in % of one core (process total, every thread), the launch to a drawn
 # play screen and a click's way to the screen, as medians of interleaved runs.
 #   bench/idle.sh BIN_DIR [RUNS]   (BIN_DIR holds tessaline and DATAS; RUNS defaults to 7)
+#   IDLE_SAMPLE_S sets the seconds of each CPU sample (6); IDLE_PEERS the peers to run (all).
 # Needs Xvfb, xdotool, g++ with libX11 and libXtst; the peers (gnome-mahjongg, kmahjongg,
 # xmahjongg) are measured where they are installed.
 set -euo pipefail
@@ -69,12 +70,9 @@ median() {
 
 # A data folder with a known player, so that the game starts straight into play.
 template=$tmp/template
-mkdir -p "$template"
-cp "$bin/tessaline" "$template/"
-cp -r "$bin/DATAS" "$template/"
-for player in FIRSTINT.CFG GAME.CFG FavList.lst SAVED HiScore; do
-  find "$template/DATAS" -maxdepth 1 -iname "$player" -exec rm -rf {} +
-done
+# shellcheck source=../tests/e2e/lib.sh
+source "$here/../tests/e2e/lib.sh" --copy-only
+fresh_game_copy "$bin" "$template"
 printf '0\r\n0\r\n' | "$bin/tessaline-pack" pack "$template/DATAS" FIRSTINT.CFG
 "$template/tessaline" & app_pid=$!
 timeout 20 xdotool search --sync --onlyvisible --name '^Tessaline$' >/dev/null
@@ -160,7 +158,8 @@ peer_run() {
 
 # KMahjongg wants a session bus.
 peers=() commands=()
-for peer in gnome-mahjongg kmahjongg xmahjongg; do
+# IDLE_PEERS names the peers to measure (empty: none).
+for peer in ${IDLE_PEERS-gnome-mahjongg kmahjongg xmahjongg}; do
   command -v "$peer" >/dev/null || continue
   peers+=("$peer")
   if [ "$peer" = kmahjongg ] && command -v dbus-run-session >/dev/null; then

@@ -7,7 +7,10 @@
 #include <algorithm>
 #include <cmath>
 #include <csignal>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "platform/errors.h"
@@ -125,6 +128,23 @@ struct TSdlView {
 
 // ---- Session and clock.
 
+namespace {
+
+// Without a session bus, SDL's start (for the screen saver and input methods) has D-Bus start
+// a helper to launch one, a process start at every launch that ends with no bus anyway. An
+// address that cannot be reached ends that at once; a bus that exists (one given in the
+// environment, or the user's own socket) is left to be found as before.
+void AvoidBusAutolaunch() {
+  if (std::getenv("DBUS_SESSION_BUS_ADDRESS") != nullptr) return;
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  std::error_code error;
+  if (runtime != nullptr && std::filesystem::exists(std::filesystem::path(runtime) / "bus", error))
+    return;
+  setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/dev/null", 0);
+}
+
+}  // namespace
+
 TSdlSession::TSdlSession() {
   // The window never closes by itself: a close request goes to the game, not to SDL_QUIT.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
@@ -136,6 +156,7 @@ TSdlSession::TSdlSession() {
   // software path keeps a full-screen picture in place.
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  AvoidBusAutolaunch();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) ThrowSdlError("cannot start SDL");
 }
 
@@ -186,6 +207,9 @@ struct TAppWindow::TSdl {
   // Colour cursors for kinds 1 and 2; nullptr where the system cannot make them.
   SDL_Cursor* Cursors[3] = {};
   bool FullScreen = false;
+  // The window manager's full screen is asked for once the first picture is up: without a window
+  // manager, asking holds the caller for SDL's whole wait for an answer.
+  bool FullScreenAskPending = false;
   // What the window shows, so that an unchanged scene is not drawn again; Stale when the window
   // may have lost it (shown, uncovered, resized).
   TBitmap32 ShownScene{kSceneWidth, kSceneHeight};
@@ -319,13 +343,14 @@ void TAppWindow::Run() {
   }
 }
 
-void TAppWindow::Present(const TBitmap32& scene) {
+void TAppWindow::Present(const TBitmap32& scene, const std::optional<TRect>& within) {
   if (scene.Width() != kSceneWidth || scene.Height() != kSceneHeight)
     throw ERangeError("scene of " + std::to_string(scene.Width()) + " x " +
                       std::to_string(scene.Height()) + " pixels, not 800 x 600");
   if (!FSdl->Stale) {
     // Only what changed since the last present goes to the window.
-    const std::vector<TRect> changed = ChangedRects(FSdl->ShownScene, scene);
+    const std::vector<TRect> changed =
+        ChangedRects(FSdl->ShownScene, scene, within.value_or(scene.BoundsRect()));
     if (changed.empty()) return;
     for (const TRect& rect : changed) CopyRect(scene, FSdl->ShownScene, rect);
     // A new board may bring new bars.
@@ -343,6 +368,11 @@ void TAppWindow::Present(const TBitmap32& scene) {
   FSdl->View.ShowAll(scene);
   FSdl->Stale = false;
   FPresented = true;
+  if (FSdl->FullScreenAskPending && Shown()) {
+    FSdl->FullScreenAskPending = false;
+    if (FSdl->FullScreen)
+      SDL_SetWindowFullscreen(FSdl->View.Window(), SDL_WINDOW_FULLSCREEN_DESKTOP);
+  }
 }
 
 TBitmap32 TAppWindow::Screenshot() const { return FSdl->View.Screenshot(FSdl->ShownScene); }
@@ -364,7 +394,11 @@ void TAppWindow::EnterFullScreen() {
   SDL_SetWindowBordered(window, SDL_FALSE);
   SDL_SetWindowPosition(window, desktop.x, desktop.y);
   SDL_SetWindowSize(window, desktop.w, desktop.h);
-  SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (Shown()) {
+    SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  } else {
+    FSdl->FullScreenAskPending = true;
+  }
 }
 
 void TAppWindow::LeaveFullScreen(bool bordered) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/bitmap32.h"
@@ -124,8 +125,9 @@ class TAppWindow {
 
   // The scene (800 x 600, the controls' layer already blended over it by the caller) uploaded to
   // the texture and shown letterboxed; the same pixels as last time are not drawn again unless
-  // the window may have lost them. ERangeError for another size.
-  void Present(const TBitmap32& scene);
+  // the window may have lost them; a caller that knows that nothing outside `within` changed
+  // saves the comparison of the rest. ERangeError for another size.
+  void Present(const TBitmap32& scene, const std::optional<TRect>& within = std::nullopt);
   // The last presented scene drawn again as the window shows it (bars included) and read back
   // without showing it; for checks of what the player sees.
   TBitmap32 Screenshot() const;

@@ -2,6 +2,7 @@
 // numbered channels. The SDL2_mixer backend plays them; the recorder stands in for it in tests.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -29,7 +30,7 @@ class TAudioBackend {
   // Every call starts a new instance on a free channel; -1 when none is free.
   virtual TAudioChannel PlaySample(TAudioHandle sample) = 0;
 
-  // The stream reads the bytes while it is open: they must stay unchanged until CloseStream.
+  // The stream may read the bytes while it is open: they must stay unchanged until CloseStream.
   virtual TAudioHandle OpenStream(const std::uint8_t* data, std::size_t size) = 0;
   virtual void SetStreamLoop(TAudioHandle stream, bool on) = 0;
   virtual TAudioChannel PlayStream(TAudioHandle stream) = 0;
@@ -43,7 +44,10 @@ class TAudioBackend {
 };
 
 // The SDL2_mixer backend; a non-empty driver names SDL's audio driver ("dummy" runs headless).
-std::unique_ptr<TAudioBackend> MakeMixerBackend(const std::string& driver = {});
+// The device closes once nothing has sounded for `quietClose` and opens again for the next sound.
+std::unique_ptr<TAudioBackend> MakeMixerBackend(
+    const std::string& driver = {},
+    std::chrono::milliseconds quietClose = std::chrono::milliseconds(1000));
 
 // A volume of 0 to 255 on the mixer's scale of 0 to 128, rounded to the nearest step.
 int MixerVolume(std::uint8_t volume);

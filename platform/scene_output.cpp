@@ -15,17 +15,21 @@ long long FloorDiv(long long a, long long b) {
 
 }  // namespace
 
-std::vector<TRect> ChangedRects(const TBitmap32& before, const TBitmap32& now) {
+std::vector<TRect> ChangedRects(const TBitmap32& before, const TBitmap32& now, TRect within) {
   std::vector<TRect> rects;
-  const int width = now.Width(), height = now.Height();
-  for (int top = 0; top < height; top += kChangeBandRows) {
-    const int bottom = std::min(height, top + kChangeBandRows);
-    int left = width, right = 0, firstRow = bottom, lastRow = top;
+  const int width = now.Width();
+  within = {std::max(within.Left, 0), std::max(within.Top, 0), std::min(within.Right, width),
+            std::min(within.Bottom, now.Height())};
+  if (within.Left >= within.Right) return rects;
+  const auto span = static_cast<std::size_t>(within.Width()) * sizeof(TColor32);
+  for (int top = within.Top; top < within.Bottom; top += kChangeBandRows) {
+    const int bottom = std::min(within.Bottom, top + kChangeBandRows);
+    int left = within.Right, right = within.Left, firstRow = bottom, lastRow = top;
     for (int y = top; y < bottom; ++y) {
       const TColor32* a = before.Bits() + static_cast<std::size_t>(y) * width;
       const TColor32* b = now.Bits() + static_cast<std::size_t>(y) * width;
-      if (std::memcmp(a, b, static_cast<std::size_t>(width) * sizeof(TColor32)) == 0) continue;
-      int first = 0, last = width;
+      if (std::memcmp(a + within.Left, b + within.Left, span) == 0) continue;
+      int first = within.Left, last = within.Right;
       while (a[first] == b[first]) ++first;
       while (a[last - 1] == b[last - 1]) --last;
       left = std::min(left, first);
@@ -36,6 +40,10 @@ std::vector<TRect> ChangedRects(const TBitmap32& before, const TBitmap32& now) {
     if (left < right) rects.push_back({left, firstRow, right, lastRow});
   }
   return rects;
+}
+
+std::vector<TRect> ChangedRects(const TBitmap32& before, const TBitmap32& now) {
+  return ChangedRects(before, now, now.BoundsRect());
 }
 
 void CopyRect(const TBitmap32& from, TBitmap32& into, const TRect& rect) {

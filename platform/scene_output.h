@@ -15,8 +15,10 @@ constexpr std::uint32_t kNoFrameDue = 0xFFFFFFFFu;  // only input brings the nex
 // Rows are compared in bands of this height; each band with a change gives one rectangle.
 constexpr int kChangeBandRows = 16;
 
-// The rectangles, top to bottom, that cover every pixel in which `now` differs from `before`
-// (both of one size); empty when nothing changed.
+// The rectangles, top to bottom, that cover every pixel inside `within` (clipped to the bitmaps)
+// in which `now` differs from `before` (both of one size); empty when nothing changed.
+std::vector<TRect> ChangedRects(const TBitmap32& before, const TBitmap32& now, TRect within);
+// The same over the whole bitmaps.
 std::vector<TRect> ChangedRects(const TBitmap32& before, const TBitmap32& now);
 // The pixels of `rect` from `from` into `into` (both of one size).
 void CopyRect(const TBitmap32& from, TBitmap32& into, const TRect& rect);

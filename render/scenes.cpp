@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <numbers>
 #include <string>
 
 #include "game/game.h"
@@ -81,9 +82,7 @@ void PulseLine(const TRect& glyph, int drop) {
   const TPoint at = LinePosition(glyph, drop);
   Scratch->SetSize(glyph.Width(), glyph.Height());
   DrawBoardConcealed(*Scratch, -at.X, -at.Y, kPlainPlate.X, kPlainPlate.Y);
-  const double phase = (Game.GameClock - Game.PausedAt) / 550.0;
-  const auto opacity = static_cast<std::uint8_t>(std::nearbyint(std::fabs(std::sin(phase)) * 255));
-  DrawGlyph(*Scratch, glyph, {0, 0}, opacity);
+  DrawGlyph(*Scratch, glyph, {0, 0}, PulseOpacity(Game.GameClock - Game.PausedAt));
   DrawCell(SceneBitmap, at, *Scratch, Scratch->BoundsRect(), 255, dmOpaque);
 }
 
@@ -91,6 +90,24 @@ int PauseLineDrop() { return 2 * PauseWordRect.Height(); }
 int NewRecordDrop() { return 2 * SolvedWordRect.Height(); }
 
 }  // namespace
+
+namespace {
+// The line's opacity follows |sin| of the time over 550 ms, a pulse of 550 pi ms.
+constexpr int kPulseSteps = 8;
+constexpr double kPulseStepMs = 550.0 * std::numbers::pi / kPulseSteps;
+
+double PulseStep(std::uint32_t elapsed) { return std::floor(elapsed / kPulseStepMs); }
+}  // namespace
+
+std::uint8_t PulseOpacity(std::uint32_t elapsed) {
+  const double phase = PulseStep(elapsed) * std::numbers::pi / kPulseSteps;
+  return static_cast<std::uint8_t>(std::nearbyint(std::fabs(std::sin(phase)) * 255));
+}
+
+std::uint32_t UntilNextPulseStep(std::uint32_t elapsed) {
+  const double next = std::ceil((PulseStep(elapsed) + 1) * kPulseStepMs);
+  return std::max<std::uint32_t>(static_cast<std::uint32_t>(next) - elapsed, 1);
+}
 
 void InitDrawing() {
   BoardSnapshot = std::make_unique<TBitmap32>();
@@ -199,6 +216,11 @@ void DrawPauseScreen(bool menuOpen) {
 }
 
 void PauseLineStep() { PulseLine(PauseLineRect, PauseLineDrop()); }
+
+TRect PauseLineArea() {
+  const TPoint at = LinePosition(PauseLineRect, PauseLineDrop());
+  return {at.X, at.Y, at.X + PauseLineRect.Width(), at.Y + PauseLineRect.Height()};
+}
 
 void DrawEndScreen(bool lost) {
   ConcealPlayArea();

@@ -36,9 +36,19 @@ void RedrawReshuffledBoard();
 // One frame of the reshuffle transition (ModeReshuffling), with the rules' timeline.
 void ReshuffleStep();
 
+// The pulsing lines (pause, new record) change in eight steps a pulse, about four and a half a
+// second, rather than at every refresh: the steps still read as a pulse and take in the line
+// fully gone and fully shown, and the screen costs next to nothing between them.
+// A pulsing line's opacity `elapsed` ms after its pulse began, held for each step.
+std::uint8_t PulseOpacity(std::uint32_t elapsed);
+// Milliseconds from `elapsed` until the pulse's next step, at least 1.
+std::uint32_t UntilNextPulseStep(std::uint32_t elapsed);
+
 // The concealed board, then the pause words, or the dimming while the menu covers it.
 void DrawPauseScreen(bool menuOpen);
 void PauseLineStep();
+// Where the pause line lies in the scene: all that a step of its pulse changes.
+TRect PauseLineArea();
 
 void DrawEndScreen(bool lost);
 // The end screen of the game that just ended, and plain tile views.

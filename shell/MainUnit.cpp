@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "controls/keyboard_navigation.h"
 #include "controls/print_dialog.h"
@@ -18,6 +20,7 @@
 #include "platform/fonts.h"
 #include "platform/message_box.h"
 #include "platform/system_probes.h"
+#include "render/scenes.h"
 #include "render/u_Graphix.h"
 #include "shell/asset_catalogue.h"
 #include "shell/settings.h"
@@ -313,11 +316,15 @@ void TMainForm::NameCaretStep() {
 
 void TMainForm::PresentScene() {
   Controls.Idle(TickCount());
+  const bool input = std::exchange(FInputSinceFrame, false);
   if (!Menu.MenuPanel.Showing()) {
     // The menu's two scene-sized layers are only kept while it shows.
     FLayer.SetSize(0, 0);
     FPresented.SetSize(0, 0);
-    FWindow.Present(SceneBitmap);
+    // A paused frame that came by the clock alone changes the pulsing line and nothing else.
+    const bool pulseOnly =
+        Game.ScreenMode == ModePaused && !MenuOpen && !Game.NoAnimations && !input;
+    FWindow.Present(SceneBitmap, pulseOnly ? std::optional(PauseLineArea()) : std::nullopt);
     return;
   }
   if (FLayer.Empty()) {
@@ -335,6 +342,7 @@ void TMainForm::PresentScene() {
 // ---- Input.
 
 void TMainForm::HandleEvent(const TAppEvent& event) {
+  FInputSinceFrame = true;
   const TInputEvent& input = event.Input;
   switch (event.Kind) {
     case TAppEventKind::KeyUp: FormKeyUp(input.Key); return;

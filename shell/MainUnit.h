@@ -90,4 +90,5 @@ class TMainForm {
   bool FShutDown = false;
   // Milliseconds CatchUpClock has added since the last frame's tick.
   std::uint32_t FCaughtUpMs = 0;
+  bool FInputSinceFrame = false;
 };

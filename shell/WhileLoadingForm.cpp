@@ -89,8 +89,10 @@ int RunTessaline(std::span<const std::string_view> arguments) {
     window.SetIcon(WindowIconImage);
     TMainForm form(window);
     window.SetEventHandler([&form](const TAppEvent& event) { form.HandleEvent(event); });
-    splash.reset();
+    // The start picture stays until the first frame covers it: no black between the two.
     window.Show();
+    window.RunOnce();
+    splash.reset();
     window.Run();
     return 0;
   } catch (const std::exception& error) {

@@ -8,6 +8,7 @@
 #include "game/rule_timings.h"
 #include "menus/menu_state.h"
 #include "render/render_state.h"
+#include "render/scenes.h"
 #include "shell/shell_state.h"
 
 namespace {
@@ -90,9 +91,12 @@ std::uint32_t PlayingDue() {
   return std::min({ScoreDue(), ClockDue(), HelpDue()});
 }
 
+// The next step of a pulsing line, which pulses from PausedAt on.
+std::uint32_t PulseDue() { return UntilNextPulseStep(Game.GameClock - Game.PausedAt); }
+
 std::uint32_t GameOverDue() {
-  if (Game.NewRecord && !Game.NoAnimations) return kFrameEveryRefresh;
   std::uint32_t due = ScoreDue();
+  if (Game.NewRecord && !Game.NoAnimations) due = std::min(due, PulseDue());
   if (Game.GameEndedAt != kEndPromptShown)
     due = std::min(due, After(Game.GameEndedAt, kEndPromptDelay));
   return due;
@@ -101,7 +105,7 @@ std::uint32_t GameOverDue() {
 std::uint32_t ModeDue() {
   switch (Game.ScreenMode) {
     case ModePlaying: return PlayingDue();
-    case ModePaused: return !MenuOpen && !Game.NoAnimations ? kFrameEveryRefresh : kNoFrameDue;
+    case ModePaused: return !MenuOpen && !Game.NoAnimations ? PulseDue() : kNoFrameDue;
     case ModeNewBoard:
     case ModeReshuffling: return kFrameEveryRefresh;
     case ModeGameOver: return GameOverDue();

@@ -31,12 +31,8 @@ run_game() {
 # A data folder with the player's files of someone who has played: settings, a saved game, a
 # record and favourites.
 base=$work/base
-mkdir -p "$base"
-cp "$bin/tessaline" "$base/"
-cp -r "$bin/DATAS" "$base/"
-for player in FIRSTINT.CFG GAME.CFG FavList.lst SAVED HiScore; do
-  find "$base/DATAS" -maxdepth 1 -iname "$player" -exec rm -rf {} +
-done
+source "$(dirname "$0")/lib.sh" --copy-only
+fresh_game_copy "$bin" "$base"
 [ "$(run_game "$base" "$work/first.log")" = 0 ] || { echo "FAIL: the intact game did not run"; cat "$work/first.log"; exit 1; }
 # A named player, so that the start opens the main menu's page (a nameless one gets the name page).
 unpack "$base/DATAS" GAME.CFG | sed '5s/.*/Ada/' | pack "$base/DATAS" GAME.CFG

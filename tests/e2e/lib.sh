@@ -2,6 +2,30 @@
 # data folder, starting and stopping the game, xdotool input, screenshots and finding the hinted
 # pair on the board.
 #   source lib.sh BIN_DIR [SHOT_DIR]   (sets bin, work, shots, datas, game; exits 77 without Xvfb)
+#   source lib.sh --copy-only          (defines fresh_game_copy alone, for scripts of their own)
+
+# The player's files as the game's resolver lists them, and the lock a running game leaves.
+player_files() {
+  local source
+  source=$(dirname "${BASH_SOURCE[0]}")/../../platform/data_folder.cpp
+  sed -n '/kPlayerFiles\[\] = {/,/};/p' "$source" | grep -o '"[^"]*"' | tr -d '"'
+  echo tessaline.lock
+}
+
+# fresh_game_copy BIN_DIR DEST: the executable and its data folder in DEST, no player's file left.
+fresh_game_copy() {
+  local names player
+  mapfile -t names < <(player_files)
+  # The lock alone means the table was not found.
+  [ "${#names[@]}" -gt 1 ] || { echo "no player files found in data_folder.cpp" >&2; return 1; }
+  mkdir -p "$2"
+  cp "$1/tessaline" "$2/"
+  cp -r "$1/DATAS" "$2/"
+  for player in "${names[@]}"; do
+    find "$2/DATAS" -maxdepth 1 -iname "$player" -exec rm -rf {} +
+  done
+}
+[ "${1:-}" = --copy-only ] && return 0
 
 # A build that runs slower (sanitizers) sets E2E_PACE: every wait of the scripts lasts that many
 # times longer.
@@ -38,11 +62,7 @@ read -r -t 10 -u "$xvfb_fd" display || { echo "SKIP: Xvfb did not start"; exit 7
 export DISPLAY=":$display" SDL_AUDIODRIVER=dummy
 
 # The executable finds its data folder beside it: a copy without the player's files.
-cp "$bin/tessaline" "$work/"
-cp -r "$bin/DATAS" "$work/"
-for player in FIRSTINT.CFG GAME.CFG SOLVER.CFG FavList.lst SAVED HiScore; do
-  find "$work/DATAS" -maxdepth 1 -iname "$player" -exec rm -rf {} +
-done
+fresh_game_copy "$bin" "$work"
 datas=$work/DATAS
 # The executable that start_game runs.
 game=$work/tessaline

@@ -2,7 +2,11 @@
 // through the mixer's dummy driver.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -12,6 +16,8 @@
 #include "tests/support/sound_fixture.h"
 
 namespace {
+
+using namespace std::chrono_literals;
 
 TEST(SoundMixerVolume, ScaleOf255OntoTheMixersScaleOf128) {
   const std::vector<std::pair<int, int>> cases = {{0, 0},    {1, 1},     {2, 1},     {127, 64},
@@ -65,6 +71,63 @@ TEST_F(SoundTest, SoundMixerDecodesWithTheDummyDriver) {
   ResumeSound(true);
   EXPECT_TRUE(ChannelPlaying(MusicChannel));
   EXPECT_TRUE(EffectPlaying(kClockSlot));
+}
+
+// SDL's audio threads now running in this process, by their names.
+int AudioThreads() {
+  int threads = 0;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::ifstream comm(task.path() / "comm");
+    std::string name;
+    if (std::getline(comm, name) && name.starts_with("SDLAudio")) ++threads;
+  }
+  return threads;
+}
+
+// Up to five seconds for the audio threads to end (the device closes after the quiet time), or
+// for one to run (a new thread names itself soon after it starts).
+bool AudioThreadsEnd() {
+  for (int k = 0; k < 100 && AudioThreads() != 0; ++k) std::this_thread::sleep_for(50ms);
+  return AudioThreads() == 0;
+}
+bool AudioThreadRuns() {
+  for (int k = 0; k < 100 && AudioThreads() == 0; ++k) std::this_thread::sleep_for(50ms);
+  return AudioThreads() != 0;
+}
+
+// A quiet game wakes no audio thread: once nothing sounds the device closes, and the next effect
+// or the music opens it again.
+TEST_F(SoundTest, SoundMixerClosesItsDeviceWhileNothingSounds) {
+  UseAudioBackend(MakeMixerBackend("dummy", 20ms));
+  Rec = nullptr;
+  WriteDefaults();
+  WriteFile("Music\\Autumn.ogg", Wav("music", 22050));
+  StartSound();
+  if (!SoundAvailable) GTEST_SKIP() << "SDL's dummy audio driver could not be opened";
+  LoadEffectSet("Jade", "Plain");
+  std::string name = "Autumn";
+  LoadMusic(name);
+  EXPECT_TRUE(AudioThreadsEnd()) << "loaded, nothing sounds";
+
+  // The dummy driver opens one device at a time: the music takes it while the mixer sleeps,
+  // and gives it up to the mixer for the next effect, going on in the mixer's.
+  StartMusic();
+  EXPECT_TRUE(ChannelPlaying(MusicChannel));
+  EXPECT_TRUE(AudioThreadRuns());
+  PlayEffect(kClockSlot);  // it loops
+  EXPECT_TRUE(EffectPlaying(kClockSlot));
+  EXPECT_TRUE(ChannelPlaying(MusicChannel));
+  std::this_thread::sleep_for(100ms);
+  EXPECT_TRUE(EffectPlaying(kClockSlot)) << "a sounding effect keeps the device";
+  PauseSound();
+  EXPECT_TRUE(AudioThreadsEnd()) << "paused";
+
+  ResumeSound(true);
+  EXPECT_TRUE(ChannelPlaying(MusicChannel));
+  EXPECT_TRUE(EffectPlaying(kClockSlot));
+  EXPECT_TRUE(AudioThreadRuns());
+  ReleaseSound();
+  EXPECT_EQ(AudioThreads(), 0);
 }
 
 }  // namespace

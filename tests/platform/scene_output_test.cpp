@@ -21,6 +21,22 @@ TEST(SceneOutput, ChangedRectsCoverEveryChangedPixelBandByBand) {
   EXPECT_TRUE(ChangedRects(before, now).empty()) << "the copied rectangles bring it up to date";
 }
 
+// A caller that knows where the changes lie: only that area is compared, its bands start at its
+// top, and an area reaching past the bitmap is clipped.
+TEST(SceneOutput, ChangedRectsWithinAnAreaLookNowhereElse) {
+  TBitmap32 before(100, 40), now(100, 40);
+  before.Clear(0xFF101010);
+  now.Clear(0xFF101010);
+  now.SetPixel(5, 5, 0xFFFFFFFF);    // outside
+  now.SetPixel(50, 20, 0xFFFFFFFF);  // inside
+  now.SetPixel(95, 38, 0xFFFFFFFF);  // inside, near the clipped corner
+  const std::vector<TRect> rects = ChangedRects(before, now, {40, 18, 140, 60});
+  ASSERT_EQ(rects.size(), 2u);
+  EXPECT_EQ(rects[0], (TRect{50, 20, 51, 21}));
+  EXPECT_EQ(rects[1], (TRect{95, 38, 96, 39}));
+  EXPECT_TRUE(ChangedRects(before, now, {0, 0, 0, 40}).empty()) << "an empty area";
+}
+
 }  // namespace
 
 namespace {

@@ -122,7 +122,7 @@ TEST_F(SceneTest, PauseLinePulsesFromThePauseTime) {
   const struct {
     std::uint32_t ms;
     std::uint8_t opacity;
-  } frames[] = {{0, 0}, {275, 122}, {864, 255}};
+  } frames[] = {{0, 0}, {215, 0}, {216, 98}, {275, 98}, {864, 255}};  // in steps of 216 ms
   for (const auto& f : frames) {
     Game.PausedAt = Game.GameClock - f.ms;
     PauseLineStep();

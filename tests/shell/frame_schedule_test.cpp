@@ -10,6 +10,7 @@
 #include "game/game.h"
 #include "menus/menu_state.h"
 #include "render/render_state.h"
+#include "render/scenes.h"
 #include "shell/shell_state.h"
 #include "tests/support/program_state.h"
 
@@ -129,7 +130,12 @@ TEST_F(FrameSchedule, EachScreenModeAsksForItsFrames) {
          Game.GameStartedAt = Game.GameClock - 65535000;
        },
        kNoFrameDue},
-      {"paused: the line pulses", [] { Game.ScreenMode = ModePaused; }, kFrameEveryRefresh},
+      {"paused: the line's next pulse step",
+       [] {
+         Game.ScreenMode = ModePaused;
+         Game.PausedAt = kNow - 500;  // the third of eight steps of 1728 ms began at 432
+       },
+       148},
       {"paused without animations: still",
        [] {
          Game.ScreenMode = ModePaused;
@@ -167,8 +173,9 @@ TEST_F(FrameSchedule, EachScreenModeAsksForItsFrames) {
          Game.ScreenMode = ModeGameOver;
          Game.GameEndedAt = kEndPromptShown;
          Game.NewRecord = true;
+         Game.PausedAt = kNow - 20;
        },
-       kFrameEveryRefresh},
+       196},
   };
   for (const auto& c : cases) {
     SetUp();
@@ -190,6 +197,26 @@ TEST_F(FrameSchedule, AStillPlayScreenWakesOnceASecondForItsClock) {
   }
   EXPECT_EQ(frames, 10);
   EXPECT_EQ(Game.ShownSecond, 14);
+}
+
+// Paused, the loop wakes only on the line's pulse steps, eight a pulse of 1728 ms, and each
+// shows another opacity; a frame that input brings between them shows the step's own.
+TEST_F(FrameSchedule, APausedScreenWakesOnlyForThePulseSteps) {
+  Game.ScreenMode = ModePaused;
+  Game.PausedAt = kNow - 40;
+  int frames = 0, changes = 0;
+  std::uint8_t shown = PulseOpacity(Game.GameClock - Game.PausedAt);
+  for (std::uint32_t due = NextFrameDue(); Game.GameClock + due <= kNow + 10000;
+       due = NextFrameDue()) {
+    ASSERT_NE(due, kFrameEveryRefresh);
+    EXPECT_EQ(PulseOpacity(Game.GameClock + due / 2 - Game.PausedAt), shown) << Game.GameClock;
+    Game.GameClock += due;
+    changes += PulseOpacity(Game.GameClock - Game.PausedAt) != shown;
+    shown = PulseOpacity(Game.GameClock - Game.PausedAt);
+    ++frames;
+  }
+  EXPECT_EQ(frames, 46);
+  EXPECT_EQ(changes, frames);
 }
 
 }  // namespace
