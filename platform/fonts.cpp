@@ -28,12 +28,12 @@ struct TFaceChoice {
   bool SynthesiseBold = false;
 };
 
-// fontconfig's configuration, released at exit so that leak checkers see a clean end.
+// fontconfig's configuration, kept for the life of the process: FcFini at exit can trip
+// fontconfig's own assertion on caches that another library (SDL2_ttf, pango) still holds.
 struct TFontconfigSession {
   TFontconfigSession() {
     if (!FcInit()) throw EPlatformError("fontconfig could not be initialised");
   }
-  ~TFontconfigSession() { FcFini(); }
 };
 
 TFaceChoice MatchFace(std::string_view family, bool bold, bool italic) {
