@@ -90,10 +90,11 @@ void Tally(TSurvey& survey, const TOutcome& outcome) {
 TSurvey SurveyDeals(const TSurveyOptions& options) {
   TSurvey survey;
   survey.Deals = options.Deals;
+  survey.FirstDeal = options.First;
   for (int begin = 0; begin < options.Deals; begin += kBatch) {
     const int end = std::min(options.Deals, begin + kBatch);
     std::vector<TSolverBoard> boards;
-    for (int deal = begin; deal < end; ++deal) boards.push_back(Deal(options, deal));
+    for (int deal = begin; deal < end; ++deal) boards.push_back(Deal(options, options.First + deal));
     std::vector<TOutcome> outcomes(boards.size());
     SolveBatch(boards, outcomes, options);
     if (begin == 0) {

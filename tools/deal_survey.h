@@ -9,6 +9,7 @@
 
 struct TSurveyOptions {
   int Deals = 1000;
+  int First = 0;  // number of the first deal, so one deal of a survey can be solved again
   std::uint64_t Seed = 1;
   bool Classic = false;  // each dragon matches only itself
   bool Uniform = false;  // uniform permutations of the face list instead of the game's dealing
@@ -17,7 +18,7 @@ struct TSurveyOptions {
 };
 
 struct TSurvey {
-  int Deals = 0, Winnable = 0, NotWinnable = 0, Unknown = 0;
+  int Deals = 0, FirstDeal = 0, Winnable = 0, NotWinnable = 0, Unknown = 0;
   std::vector<double> Millis;         // solving time per deal, sorted
   std::vector<TSolveAnswer> Answers;  // per deal, in the order dealt
   TSolverBoard FirstBoard;            // the first deal and its answer

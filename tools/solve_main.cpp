@@ -16,10 +16,10 @@
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: tessaline-solve DATAS LAYOUT [--deals N] [--seed S] [--variant V] [--classic] "
-    "[--uniform]\n"
-    "                       [--jobs N] [--nodes N] [--show] [--answers]\n"
+    "usage: tessaline-solve DATAS LAYOUT [--deals N] [--first N] [--seed S] [--variant V]\n"
+    "                       [--classic] [--uniform] [--jobs N] [--nodes N] [--show] [--answers]\n"
     "  --deals N    boards to deal (1000)\n"
+    "  --first N    number of the first deal (0), to solve some deals of a survey again\n"
     "  --seed S     the seed every deal's own seed is derived from (1)\n"
     "  --variant V  rule variant 0-17 (0)\n"
     "  --classic    each dragon matches only itself\n"
@@ -59,6 +59,8 @@ TArguments Parse(const std::vector<std::string_view>& args) {
     };
     if (flag == "--deals")
       a.Survey.Deals = Number(flag, value(), 1, 100'000'000);
+    else if (flag == "--first")
+      a.Survey.First = Number(flag, value(), 0, 100'000'000);
     else if (flag == "--seed")
       a.Survey.Seed = Number<std::uint64_t>(flag, value(), 0, UINT64_MAX);
     else if (flag == "--variant")
@@ -103,11 +105,11 @@ void PrintShare(const char* what, int hits, int n) {
 
 void PrintSequence(const TSurvey& s) {
   if (s.First.Answer != TSolveAnswer::Winnable) {
-    std::printf("deal 0 is %s\n",
+    std::printf("deal %d is %s\n", s.FirstDeal,
                 s.First.Answer == TSolveAnswer::NotWinnable ? "not winnable" : "unknown");
     return;
   }
-  std::printf("deal 0, a winning sequence (tile: column,row,layer group):\n");
+  std::printf("deal %d, a winning sequence (tile: column,row,layer group):\n", s.FirstDeal);
   for (int k = 0; k < s.First.PairCount; ++k) {
     const auto& pair = s.First.Pairs[static_cast<std::size_t>(k)];
     const auto& a = s.FirstBoard.Tiles[pair.First];
@@ -121,7 +123,7 @@ void PrintSequence(const TSurvey& s) {
 void PrintAnswers(const TSurvey& s) {
   for (std::size_t n = 0; n < s.Answers.size(); ++n) {
     const TSolveAnswer answer = s.Answers[n];
-    std::printf("deal %zu %c\n", n,
+    std::printf("deal %zu %c\n", static_cast<std::size_t>(s.FirstDeal) + n,
                 answer == TSolveAnswer::Winnable      ? 'W'
                 : answer == TSolveAnswer::NotWinnable ? 'N'
                                                       : 'U');
