@@ -222,8 +222,16 @@ void ReadScreenLayout(const TMetricsFile& f) {
 
 }  // namespace
 
+std::string TileSetToLoad(const std::string& name) {
+  return DataFileExists(TileSetMetricsName(name)) ? name : "MahJongg";
+}
+
+std::string BoardToLoad(const std::string& name) {
+  return DataFileExists("Boards\\" + name + ".Q7G") ? name : "Purple";
+}
+
 void LoadTileSet(const std::string& name) {
-  const std::string set = DataFileExists(TileSetMetricsName(name)) ? name : "MahJongg";
+  const std::string set = TileSetToLoad(name);
   Game.TileSetName = set;
   LoadTileSetPictures(set);
   if (SizePreviewBox) SizePreviewBox(PreviewBack->Width(), PreviewBack->Height());
@@ -235,7 +243,7 @@ void LoadTileSet(const std::string& name) {
 }
 
 void LoadBoard(const std::string& name) {
-  const std::string board = DataFileExists("Boards\\" + name + ".Q7G") ? name : "Purple";
+  const std::string board = BoardToLoad(name);
   Game.BoardName = board;
   LoadImageFile("Boards\\" + board + ".Q7G", BoardImage, false, false);
   ReadBoardLayout();

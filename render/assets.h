@@ -11,6 +11,9 @@
 // Makes the tile set current (falling back to "MahJongg" without its metrics file): the
 // pictures, PreviewBack and the metrics. The board must be loaded again after it.
 void LoadTileSet(const std::string& name);
+// The tile set and the board that LoadTileSet and LoadBoard make current for these names.
+std::string TileSetToLoad(const std::string& name);
+std::string BoardToLoad(const std::string& name);
 // Makes the board current (falling back to "Purple" without its picture): BoardImage with the
 // view slots, panel and buttons painted on, and the screen layout with the tile set's
 // adjustments.
