@@ -18,6 +18,8 @@ std::string BoardToLoad(const std::string& name);
 // view slots, panel and buttons painted on, and the screen layout with the tile set's
 // adjustments.
 void LoadBoard(const std::string& name);
+// LoadTileSet then LoadBoard, the board's picture decoded meanwhile on a thread of its own.
+void LoadTileSetAndBoard(const std::string& tileSetName, const std::string& boardName);
 // Reads the screen layout of BoardName for LanguageNumber.
 void ReadBoardLayout();
 // Adds the current tile set's board adjustments (its metrics lines 42-48) to BoardOrigin and

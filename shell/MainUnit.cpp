@@ -190,8 +190,7 @@ void TMainForm::FormCreate() {
   // restored, and a sound file that cannot be read ends the start as it did.
   TSoundLoading sound(TileSetToLoad(Game.TileSetName), BoardToLoad(Game.BoardName),
                       MusicVolume > 0 ? &Game.MusicName : nullptr);
-  LoadTileSet(Game.TileSetName);
-  LoadBoard(Game.BoardName);
+  LoadTileSetAndBoard(Game.TileSetName, Game.BoardName);
   BuildAssetCatalogue();
   NewGame();
   InitDrawing();
