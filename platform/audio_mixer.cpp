@@ -26,6 +26,8 @@
 #include "platform/checked.h"
 #include "platform/pcm_decode.h"
 
+void ReleaseSoundThreadState() { SDL_TLSCleanup(); }
+
 int MixerVolume(std::uint8_t volume) { return (volume * MIX_MAX_VOLUME * 2 + 255) / 510; }
 
 namespace {

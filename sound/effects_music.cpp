@@ -157,6 +157,9 @@ TSoundLoading::TSoundLoading(std::string_view tileSetName, std::string_view boar
   if (musicName) music = *musicName;
   Loading = std::async(std::launch::async, [tileSet = std::string(tileSetName),
                                             board = std::string(boardName), music]() mutable {
+    struct TThreadEnd {
+      ~TThreadEnd() { ReleaseSoundThreadState(); }
+    } end;
     LoadEffectsNow(tileSet, board);
     if (music) LoadMusicNow(*music);
     return music.value_or(std::string());
