@@ -46,10 +46,10 @@ void LoadEffectSet(std::string_view tileSetName, std::string_view boardName);
 // Only with SoundAvailable. Opens the looping music; a missing piece becomes "Autumn", and
 // musicName (the setting itself) with it. The music does not start here.
 void LoadMusic(std::string& musicName);
-// The effect set, and with musicName the music (for LoadMusic), loaded on a thread of its own
-// while the caller goes on, so that the start's pictures load meanwhile. Every call of this
-// header waits for it first; Finish waits and passes on the loading's error, and the end of the
-// object's life waits (an error then goes unreported: one is on its way already).
+// LoadEffectSet, and with musicName LoadMusic, on a thread of their own while the caller goes on,
+// so that the start's pictures load meanwhile. Every call of this header waits for them first;
+// Finish waits and passes on their error, and the end of the object's life waits (an error then
+// goes unreported: one is on its way already).
 class TSoundLoading {
  public:
   TSoundLoading(std::string_view tileSetName, std::string_view boardName, std::string* musicName);
