@@ -3,7 +3,8 @@
 # 1280 x 1024 screen: CPU in % of one core (process total, every thread), the launch to a drawn
 # play screen and a click's way to the screen, as medians of interleaved runs.
 #   bench/idle.sh BIN_DIR [RUNS]   (BIN_DIR holds tessaline and DATAS; RUNS defaults to 7)
-#   IDLE_SAMPLE_S sets the seconds of each CPU sample (6); IDLE_PEERS the peers to run (all).
+#   IDLE_SAMPLE_S sets the seconds of each CPU sample (6); IDLE_PEERS the peers to run (all);
+#   IDLE_LAUNCH_ONLY=1 measures the launch alone.
 # Needs Xvfb, xdotool, g++ with libX11 and libXtst; the peers (gnome-mahjongg, kmahjongg,
 # xmahjongg) are measured where they are installed.
 set -euo pipefail
@@ -110,6 +111,7 @@ tessaline_run() {
   out=$("$probe" launch "$tmp/ref$mode" "$px0" "$py0" "$px1" "$py1" -- "$tmp/game/tessaline")
   app_pid=${out%% *}
   record "launch_$name" "$(awk -v ms="${out#* }" 'BEGIN { printf "%.3f", ms / 1000 }')"
+  if [ -n "${IDLE_LAUNCH_ONLY:-}" ]; then stop_app; return; fi
   xdotool mousemove "$tx" "$((ty + 200))"
   sleep 2
   record_cpu "idle_$name" "$app_pid"
@@ -147,6 +149,7 @@ peer_run() {
   out=$("$probe" launch "$tmp/ref_$2" 0 0 1280 1024 -- $1)
   app_pid=${out%% *}
   record "launch_$2" "$(awk -v ms="${out#* }" 'BEGIN { printf "%.3f", ms < 0 ? -1 : ms / 1000 }')"
+  if [ -n "${IDLE_LAUNCH_ONLY:-}" ]; then pkill -KILL -P "$app_pid" 2>/dev/null || true; stop_app; return; fi
   sleep 3
   # Under a launcher the game is the launcher's newest child.
   local game

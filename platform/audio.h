@@ -49,5 +49,9 @@ std::unique_ptr<TAudioBackend> MakeMixerBackend(
     const std::string& driver = {},
     std::chrono::milliseconds quietClose = std::chrono::milliseconds(1000));
 
+// What the sound library keeps for a thread that the program started itself (its error text);
+// such a thread calls it last after its sound calls.
+void ReleaseSoundThreadState();
+
 // A volume of 0 to 255 on the mixer's scale of 0 to 128, rounded to the nearest step.
 int MixerVolume(std::uint8_t volume);

@@ -26,6 +26,8 @@
 #include "platform/checked.h"
 #include "platform/pcm_decode.h"
 
+void ReleaseSoundThreadState() { SDL_TLSCleanup(); }
+
 int MixerVolume(std::uint8_t volume) { return (volume * MIX_MAX_VOLUME * 2 + 255) / 510; }
 
 namespace {
@@ -36,13 +38,16 @@ constexpr int kSpan = 32;
 constexpr TAudioChannel kMusicChannel = kSpan - 1;
 constexpr std::int32_t kMaxSerial = std::numeric_limits<std::int32_t>::max() / kSpan - 1;
 // Effects start within about 23 ms. The music needs no quick start: long buffers wake its thread
-// about five times a second.
+// about five times a second. Closing a device waits for SDL to play out about three of its
+// buffers, so the mixer's device, which the end of the program closes, keeps them short even
+// where no one hears it.
 constexpr int kBufferFrames = 1024;
 constexpr int kMusicBufferFrames = 8192;
+constexpr int kUnheardBufferFrames = 2048;
 constexpr int kDecoderNice = 10;
 
 // SDL's drivers that play to nobody, and that open one device only: the music then shares the
-// mixer's, whose start delay no one hears, so it takes the music's long buffers.
+// mixer's, whose start delay no one hears, so it takes longer buffers.
 bool Unheard() {
   const std::string_view driver = SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "";
   return driver == "dummy" || driver == "disk";
@@ -150,7 +155,7 @@ class TMixerBackend final : public TAudioBackend {
     FChannels = CheckedRange<int>(channels, 1, kMusicChannel, "sound channels");
     if (!StartSubsystem()) return TAudioOpen::Failed;
     const bool ogg = (Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) != 0;
-    FBufferFrames = Unheard() ? kMusicBufferFrames : kBufferFrames;
+    FBufferFrames = Unheard() ? kUnheardBufferFrames : kBufferFrames;
     if (Mix_OpenAudio(mixRate, MIX_DEFAULT_FORMAT, 2, FBufferFrames) != 0) {
       Mix_Quit();
       return TAudioOpen::Failed;

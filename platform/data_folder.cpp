@@ -166,8 +166,13 @@ std::vector<std::uint8_t> ReadDataFile(std::string_view name) {
   const fs::path path = ResolveDataName(name);
   std::ifstream in(path, std::ios::binary);
   if (!in) throw EFileOpenError("cannot open file '" + Shown(name) + "': " + std::strerror(errno));
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                  std::istreambuf_iterator<char>());
+  // Read in blocks into room for the whole file: the pictures and the music run to megabytes.
+  std::vector<std::uint8_t> bytes;
+  std::error_code error;
+  if (const std::uintmax_t size = fs::file_size(path, error); !error) bytes.reserve(size);
+  char block[65536];
+  while (in.read(block, sizeof block) || in.gcount() > 0)
+    bytes.insert(bytes.end(), block, block + in.gcount());
   if (in.bad()) throw EFileOpenError("cannot read file '" + Shown(name) + "'");
   return bytes;
 }

@@ -2,6 +2,7 @@
 // metrics files read line by line with their ranges, and the static parts painted on BoardImage.
 #include "render/assets.h"
 
+#include <future>
 #include <initializer_list>
 #include <limits>
 
@@ -222,8 +223,16 @@ void ReadScreenLayout(const TMetricsFile& f) {
 
 }  // namespace
 
+std::string TileSetToLoad(const std::string& name) {
+  return DataFileExists(TileSetMetricsName(name)) ? name : "MahJongg";
+}
+
+std::string BoardToLoad(const std::string& name) {
+  return DataFileExists("Boards\\" + name + ".Q7G") ? name : "Purple";
+}
+
 void LoadTileSet(const std::string& name) {
-  const std::string set = DataFileExists(TileSetMetricsName(name)) ? name : "MahJongg";
+  const std::string set = TileSetToLoad(name);
   Game.TileSetName = set;
   LoadTileSetPictures(set);
   if (SizePreviewBox) SizePreviewBox(PreviewBack->Width(), PreviewBack->Height());
@@ -234,14 +243,42 @@ void LoadTileSet(const std::string& name) {
   ApplyColourKey(*FaceSheet);
 }
 
-void LoadBoard(const std::string& name) {
-  const std::string board = DataFileExists("Boards\\" + name + ".Q7G") ? name : "Purple";
-  Game.BoardName = board;
-  LoadImageFile("Boards\\" + board + ".Q7G", BoardImage, false, false);
+namespace {
+
+std::unique_ptr<TBitmap32> BoardPicture(const std::string& board) {
+  std::unique_ptr<TBitmap32> picture;
+  LoadImageFile("Boards\\" + board + ".Q7G", picture, false, false);
+  return picture;
+}
+
+// The board whose name is current already, with its picture decoded.
+void TakeBoard(const std::string& board, std::unique_ptr<TBitmap32> picture) {
+  if (BoardImage) {
+    *BoardImage = std::move(*picture);
+  } else {
+    BoardImage = std::move(picture);
+  }
   ReadBoardLayout();
   ApplyTileSetAdjustments();
   PaintViewSlots();
   LoadBoardLanguageImages(board);
+}
+
+}  // namespace
+
+void LoadBoard(const std::string& name) {
+  const std::string board = BoardToLoad(name);
+  Game.BoardName = board;
+  TakeBoard(board, BoardPicture(board));
+}
+
+void LoadTileSetAndBoard(const std::string& tileSetName, const std::string& boardName) {
+  const std::string board = BoardToLoad(boardName);
+  std::future<std::unique_ptr<TBitmap32>> picture =
+      std::async(std::launch::async, BoardPicture, board);
+  LoadTileSet(tileSetName);
+  Game.BoardName = board;
+  TakeBoard(board, picture.get());
 }
 
 void ReadBoardLayout() {

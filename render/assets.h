@@ -11,10 +11,15 @@
 // Makes the tile set current (falling back to "MahJongg" without its metrics file): the
 // pictures, PreviewBack and the metrics. The board must be loaded again after it.
 void LoadTileSet(const std::string& name);
+// The tile set and the board that LoadTileSet and LoadBoard make current for these names.
+std::string TileSetToLoad(const std::string& name);
+std::string BoardToLoad(const std::string& name);
 // Makes the board current (falling back to "Purple" without its picture): BoardImage with the
 // view slots, panel and buttons painted on, and the screen layout with the tile set's
 // adjustments.
 void LoadBoard(const std::string& name);
+// LoadTileSet then LoadBoard, the board's picture decoded meanwhile on a thread of its own.
+void LoadTileSetAndBoard(const std::string& tileSetName, const std::string& boardName);
 // Reads the screen layout of BoardName for LanguageNumber.
 void ReadBoardLayout();
 // Adds the current tile set's board adjustments (its metrics lines 42-48) to BoardOrigin and

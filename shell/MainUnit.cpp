@@ -20,6 +20,7 @@
 #include "platform/fonts.h"
 #include "platform/message_box.h"
 #include "platform/system_probes.h"
+#include "render/assets.h"
 #include "render/scenes.h"
 #include "render/u_Graphix.h"
 #include "shell/asset_catalogue.h"
@@ -185,13 +186,15 @@ void TMainForm::FormCreate() {
   AssetCatalogue.Clear();
   LoadFavourites(Favourites);
   LoadLayout(Game.LayoutName);
-  LoadTileSet(Game.TileSetName);
-  LoadBoard(Game.BoardName);
-  LoadEffectSet(Game.TileSetName, Game.BoardName);
-  if (MusicVolume > 0) LoadMusic(Game.MusicName);
+  // The sounds load beside the pictures; they are all there before anything is shown or
+  // restored, and a sound file that cannot be read ends the start as it did.
+  TSoundLoading sound(TileSetToLoad(Game.TileSetName), BoardToLoad(Game.BoardName),
+                      MusicVolume > 0 ? &Game.MusicName : nullptr);
+  LoadTileSetAndBoard(Game.TileSetName, Game.BoardName);
   BuildAssetCatalogue();
   NewGame();
   InitDrawing();
+  sound.Finish();
   if (FullScreen) SwitchFullScreen(false);
   RestoreLastGame();
   SnapshotStartBoard();

@@ -1,6 +1,10 @@
 // The effect table, the music and the sound's life with the game, over the u_Q7Sound wrapper.
 #include "sound/effects_music.h"
 
+#include <future>
+#include <optional>
+#include <utility>
+
 #include "datafiles/u_Encrypt.h"
 #include "platform/checked.h"
 #include "platform/data_folder.h"
@@ -94,6 +98,34 @@ void LoadEffect(int slot, std::string_view tileSetName, std::string_view boardNa
   }
 }
 
+// The loading TSoundLoading started, and the setting that takes its music's name.
+std::future<std::string> Loading;
+std::string* LoadingMusicName = nullptr;
+
+void FinishLoading(bool passOnError) {
+  if (!Loading.valid()) return;
+  std::string* musicName = std::exchange(LoadingMusicName, nullptr);
+  try {
+    std::string loaded = Loading.get();
+    if (musicName) *musicName = std::move(loaded);
+  } catch (...) {
+    if (passOnError) throw;
+  }
+}
+
+void LoadEffectsNow(std::string_view tileSetName, std::string_view boardName) {
+  for (int s = 1; s <= kEffectSlots; ++s) LoadEffect(s, tileSetName, boardName);
+  SetSampleLoop(EffectSamples[kClockSlot], true);
+}
+
+void LoadMusicNow(std::string& musicName) {
+  CloseStream(MusicStream);
+  MusicStream = 0;
+  if (!DataFileExists(MusicFileName(musicName))) musicName = kFallbackMusic;
+  MusicStream = OpenMusicStream(MusicFileName(musicName), MusicBuffer, DataFileSeed);
+  SetStreamLoop(MusicStream, true);
+}
+
 TAudioHandle PickTake(std::size_t s) {
   const std::vector<TAudioHandle>& takes = EffectTakes[s];
   if (takes.empty()) return EffectSamples[s];
@@ -116,7 +148,31 @@ std::string EffectFileName(std::string_view set, int slot, int take) {
          ".Q7V";
 }
 
+TSoundLoading::TSoundLoading(std::string_view tileSetName, std::string_view boardName,
+                             std::string* musicName) {
+  FinishLoading(true);
+  if (!SoundAvailable) return;
+  // The thread works on copies; the music's setting takes the name at the finish.
+  std::optional<std::string> music;
+  if (musicName) music = *musicName;
+  Loading = std::async(std::launch::async, [tileSet = std::string(tileSetName),
+                                            board = std::string(boardName), music]() mutable {
+    struct TThreadEnd {
+      ~TThreadEnd() { ReleaseSoundThreadState(); }
+    } end;
+    LoadEffectsNow(tileSet, board);
+    if (music) LoadMusicNow(*music);
+    return music.value_or(std::string());
+  });
+  LoadingMusicName = musicName;
+}
+
+TSoundLoading::~TSoundLoading() { FinishLoading(false); }
+
+void TSoundLoading::Finish() { FinishLoading(true); }
+
 void StartSound() {
+  FinishLoading(false);
   SoundAvailable = OutputDeviceAvailable();
   MusicChannel = -1;
   if (SoundAvailable && InitSound(kMixRate, kChannels) != SoundStarted) SoundAvailable = false;
@@ -126,38 +182,42 @@ void StartSound() {
 }
 
 void LoadEffectSet(std::string_view tileSetName, std::string_view boardName) {
-  if (!SoundAvailable) return;
-  for (int s = 1; s <= kEffectSlots; ++s) LoadEffect(s, tileSetName, boardName);
-  SetSampleLoop(EffectSamples[kClockSlot], true);
+  FinishLoading(true);
+  if (SoundAvailable) LoadEffectsNow(tileSetName, boardName);
 }
 
 void LoadMusic(std::string& musicName) {
-  if (!SoundAvailable) return;
-  CloseStream(MusicStream);
-  MusicStream = 0;
-  if (!DataFileExists(MusicFileName(musicName))) musicName = kFallbackMusic;
-  MusicStream = OpenMusicStream(MusicFileName(musicName), MusicBuffer, DataFileSeed);
-  SetStreamLoop(MusicStream, true);
+  FinishLoading(true);
+  if (SoundAvailable) LoadMusicNow(musicName);
 }
 
 void StartMusic() {
+  FinishLoading(true);
   if (!MusicOn || MusicStream == 0) return;
   MusicChannel = PlayStream(MusicStream);
   SetChannelVolume(MusicChannel, MusicVolume);
 }
 
 void PlayEffect(int slot) {
+  FinishLoading(true);
   const std::size_t s = Slot(slot);
   if (!EffectsOn || !SoundAvailable) return;
   // A sounding instance goes on; the slot remembers only the newest channel.
   EffectChannels[s] = PlaySample(PickTake(s));
 }
 
-void StopEffect(int slot) { StopChannel(EffectChannels[Slot(slot)]); }
+void StopEffect(int slot) {
+  FinishLoading(true);
+  StopChannel(EffectChannels[Slot(slot)]);
+}
 
-bool EffectPlaying(int slot) { return ChannelPlaying(EffectChannels[Slot(slot)]); }
+bool EffectPlaying(int slot) {
+  FinishLoading(true);
+  return ChannelPlaying(EffectChannels[Slot(slot)]);
+}
 
 void PauseSound() {
+  FinishLoading(true);
   if (EffectsOn) {
     for (int s = 1; s <= kEffectSlots; ++s) StopEffect(s);
   }
@@ -170,6 +230,7 @@ void ResumeSound(bool clockWarningShown) {
 }
 
 void ReleaseSound() {
+  FinishLoading(false);
   for (std::size_t s = 1; s <= kEffectSlots; ++s) EmptySlot(s);
   CloseStream(MusicStream);
   MusicStream = 0;

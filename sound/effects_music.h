@@ -46,6 +46,18 @@ void LoadEffectSet(std::string_view tileSetName, std::string_view boardName);
 // Only with SoundAvailable. Opens the looping music; a missing piece becomes "Autumn", and
 // musicName (the setting itself) with it. The music does not start here.
 void LoadMusic(std::string& musicName);
+// LoadEffectSet, and with musicName LoadMusic, on a thread of their own while the caller goes on,
+// so that the start's pictures load meanwhile. Every call of this header waits for them first;
+// Finish waits and passes on their error, and the end of the object's life waits (an error then
+// goes unreported: one is on its way already).
+class TSoundLoading {
+ public:
+  TSoundLoading(std::string_view tileSetName, std::string_view boardName, std::string* musicName);
+  ~TSoundLoading();
+  TSoundLoading(const TSoundLoading&) = delete;
+  TSoundLoading& operator=(const TSoundLoading&) = delete;
+  void Finish();
+};
 // With MusicOn and an open stream: plays it from the start at MusicVolume.
 void StartMusic();
 

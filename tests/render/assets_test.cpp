@@ -336,6 +336,68 @@ TEST_F(AssetsBoard, MissingBoardLoadsPurple) {
   EXPECT_EQ(BoardImage->Width(), 120);
 }
 
+// The tile set and the board loaded together, the board's picture beside the tile set: what the
+// two calls one after the other leave, fallbacks and a board picture that cannot be read included.
+struct TTogetherCase {
+  const char* Name;
+  const char* TileSet;
+  const char* Board;
+};
+void PrintTo(const TTogetherCase& c, std::ostream* os) { *os << c.Name; }
+
+class AssetsTogether : public AssetsTest, public ::testing::WithParamInterface<TTogetherCase> {
+ protected:
+  struct TLoaded {
+    std::string TileSetName, BoardName, Error;
+    std::vector<TColor32> BoardPixels;
+    TPoint ViewSlot, Origin;
+  };
+  static TLoaded Loaded(void (*load)(const std::string&, const std::string&)) {
+    TLoaded loaded;
+    try {
+      load(GetParam().TileSet, GetParam().Board);
+    } catch (const std::exception& e) {
+      loaded.Error = e.what();
+    }
+    loaded.TileSetName = Game.TileSetName;
+    loaded.BoardName = Game.BoardName;
+    if (BoardImage)
+      loaded.BoardPixels.assign(BoardImage->Bits(),
+                                BoardImage->Bits() + BoardImage->Width() * BoardImage->Height());
+    loaded.ViewSlot = ViewSlotA;
+    loaded.Origin = BoardOrigin;
+    return loaded;
+  }
+};
+
+TEST_P(AssetsTogether, LeavesWhatTheTwoCallsLeave) {
+  WriteTileSet("Jade", {{42, "7"}, {45, "1"}});
+  WriteBoard("Green", {{1, "100"}, {2, "200"}});
+  WriteRaw("Boards\\Broken.Q7G", {0xFF, 0xD8, 0xFF, 0x00});
+  WriteLayout("Boards\\Broken.crd", BoardValues({}));
+  const TLoaded apart = Loaded([](const std::string& tileSet, const std::string& board) {
+    LoadTileSet(tileSet);
+    LoadBoard(board);
+  });
+  ResetRenderState();
+  ResetGameState();
+  const TLoaded together = Loaded(LoadTileSetAndBoard);
+  EXPECT_EQ(together.Error.empty(), std::string(GetParam().Board) != "Broken") << together.Error;
+  EXPECT_EQ(together.Error, apart.Error);
+  EXPECT_EQ(together.TileSetName, apart.TileSetName);
+  EXPECT_EQ(together.BoardName, apart.BoardName);
+  EXPECT_EQ(together.BoardPixels, apart.BoardPixels);
+  EXPECT_EQ(together.ViewSlot, apart.ViewSlot);
+  EXPECT_EQ(together.Origin, apart.Origin);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AssetsTogether,
+    ::testing::Values(TTogetherCase{"OwnSetAndBoard", "Jade", "Green"},
+                      TTogetherCase{"MissingOnesFallBack", "Nowhere", "Nowhere"},
+                      TTogetherCase{"BoardPictureThatCannotBeRead", "Jade", "Broken"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
 struct TGlyphCase {
   std::set<int> Present;  // indices into the search list below
   int ExpectWidth;

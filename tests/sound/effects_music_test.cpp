@@ -268,6 +268,78 @@ TEST_F(SoundTest, SoundEffectEveryPlayIsANewInstance) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Loading beside the caller
+
+// What the loading leaves, whichever call comes first after it: the same effects, music and
+// setting as the loading calls themselves.
+struct LoadingCase {
+  const char* Name;
+  void (*FirstCall)(TSoundLoading&);
+};
+
+void PrintTo(const LoadingCase& c, std::ostream* out) { *out << c.Name; }
+
+class SoundLoadingBeside : public SoundTest, public ::testing::WithParamInterface<LoadingCase> {};
+
+TEST_P(SoundLoadingBeside, LeavesWhatTheCallsWouldAndEffectsWaitForIt) {
+  WriteDefaults();
+  WriteEffect("Jade", "Clack");
+  WriteFile("Music\\Autumn.ogg", OggLike("Autumn"));
+  StartSound();
+  std::string music = "Nocturne";  // missing: becomes Autumn
+  {
+    TSoundLoading loading("Jade", "Plain", &music);
+    GetParam().FirstCall(loading);
+    EXPECT_TRUE(Sounding(2));
+  }
+  EXPECT_EQ(music, "Autumn");
+  EXPECT_EQ(Rec->Streams.at(MusicStream).BytesAtOpen, OggLike("Autumn"));
+  EXPECT_EQ(Rec->SampleLoads, kEffectSlots);
+  for (int slot = 1; slot <= kEffectSlots; ++slot) {
+    const std::string& suffix = kSuffixes[static_cast<std::size_t>(slot - 1)];
+    EXPECT_EQ(SlotBytes(slot), Wav((slot == 2 ? "Jade" : "Default") + suffix)) << suffix;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Loading, SoundLoadingBeside,
+    ::testing::Values(LoadingCase{"Finished",
+                                  [](TSoundLoading& loading) {
+                                    loading.Finish();
+                                    PlayEffect(2);
+                                  }},
+                      LoadingCase{"EffectAskedBeforeTheFinish",
+                                  [](TSoundLoading&) { PlayEffect(2); }}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(SoundTest, SoundLoadingBesideWithoutMusicLeavesTheMusicAlone) {
+  WriteDefaults();
+  StartSound();
+  TSoundLoading loading("Plain", "Plain", nullptr);
+  loading.Finish();
+  EXPECT_EQ(MusicStream, 0);
+  EXPECT_TRUE(Rec->Streams.empty());
+  EXPECT_NE(EffectSamples[1], 0);
+}
+
+TEST_F(SoundTest, SoundLoadingBesideNamesAnUnreadableFileAtTheFinish) {
+  WriteDefaults();
+  std::filesystem::remove(ResolveDataName("Sounds\\Default_Hint.Q7V"));
+  StartSound();
+  TSoundLoading loading("Plain", "Plain", nullptr);
+  try {
+    loading.Finish();
+    FAIL() << "a missing default effect must fail";
+  } catch (const EFileOpenError& e) {
+    EXPECT_NE(std::string(e.what()).find("Default_Hint.Q7V"), std::string::npos) << e.what();
+  }
+  // Told once: the sound goes on without the slot.
+  EXPECT_EQ(EffectSamples[12], 0);
+  PlayEffect(1);
+  EXPECT_TRUE(Sounding(1));
+}
+
+// ---------------------------------------------------------------------------------------------
 // Music
 
 TEST_F(SoundTest, SoundMusicReadFromItsBufferWhileOpen) {
