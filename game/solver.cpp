@@ -28,28 +28,15 @@ struct TBits {
   }
 };
 
-// Calls `visit(i)` for every i set in both a and b, but not in `except`.
-template <typename Visit>
-void ForEachCommon(const TBits& a, const TBits& b, const TBits& except, Visit visit) {
-  for (int w = 0; w < kWords; ++w) {
-    for (std::uint64_t bits = a.W[w] & b.W[w] & ~except.W[w]; bits != 0; bits &= bits - 1)
-      visit(w * 64 + std::countr_zero(bits));
-  }
-}
-
-bool AnyCommon(const TBits& a, const TBits& b, const TBits& except) {
-  for (int w = 0; w < kWords; ++w)
-    if ((a.W[w] & b.W[w] & ~except.W[w]) != 0) return true;
-  return false;
-}
-
 // The tiles around one tile that the free-tile rule looks at, as tile indices.
 struct TLinks {
   std::array<std::int16_t, 4> Above{};
   std::array<std::int16_t, 2> Left{}, Right{};
   std::array<std::int16_t, 4> Below{};                    // tiles that this tile lies on
   std::array<std::int16_t, kMaxDependents> Dependents{};  // tiles whose links name this tile
-  std::uint8_t AboveCount = 0, LeftCount = 0, RightCount = 0, BelowCount = 0, DependentCount = 0;
+  std::array<std::int16_t, kMaxDependents> Blockers{};    // tiles whose dependents name this one
+  std::uint8_t AboveCount = 0, LeftCount = 0, RightCount = 0, BelowCount = 0, DependentCount = 0,
+               BlockerCount = 0;
 };
 
 std::uint64_t SplitMix(std::uint64_t& state) {
@@ -97,6 +84,24 @@ struct TSolver::TImpl {
   std::array<TBits, kMaxTiles> above{};    // tiles that lie transitively above
   std::array<TBits, kMaxTiles> leftReach{}, rightReach{};  // along a row, through side neighbours
   std::array<std::uint64_t, kMaxTiles> zobrist{};
+  // The words that hold the layout's tiles: the sets' other words stay empty, and the scans,
+  // most of the work on a small layout, stop short of them.
+  int words = kWords;
+
+  // Calls `visit(i)` for every i set in both a and b, but not in `except`.
+  template <typename Visit>
+  void ForEachCommon(const TBits& a, const TBits& b, const TBits& except, Visit visit) const {
+    for (int w = 0; w < words; ++w) {
+      for (std::uint64_t bits = a.W[w] & b.W[w] & ~except.W[w]; bits != 0; bits &= bits - 1)
+        visit(w * 64 + std::countr_zero(bits));
+    }
+  }
+
+  bool AnyCommon(const TBits& a, const TBits& b, const TBits& except) const {
+    for (int w = 0; w < words; ++w)
+      if ((a.W[w] & b.W[w] & ~except.W[w]) != 0) return true;
+    return false;
+  }
 
   bool SamePositions(const TSolverBoard& board) const {
     if (board.TileCount != count) return false;
@@ -118,6 +123,7 @@ struct TSolver::TImpl {
 
   void BuildLayout(const TSolverBoard& board) {
     count = board.TileCount;
+    words = (count + 63) / 64;
     auto grid = std::make_unique<TGrid>();
     for (int i = 0; i < count; ++i) {
       const auto& p = board.Tiles[static_cast<std::size_t>(i + 1)];
@@ -146,6 +152,8 @@ struct TSolver::TImpl {
       const auto addDependent = [&](int blocker) {
         TLinks& b = links[static_cast<std::size_t>(blocker)];
         AddUnique(b.Dependents, b.DependentCount, i);
+        TLinks& d = links[static_cast<std::size_t>(i)];
+        AddUnique(d.Blockers, d.BlockerCount, blocker);
       };
       for (int k = 0; k < l.AboveCount; ++k) {
         TLinks& above = links[static_cast<std::size_t>(l.Above[static_cast<std::size_t>(k)])];
@@ -220,6 +228,16 @@ struct TSolver::TImpl {
   std::array<int, kMaxGroups> remaining{}, freeCount{};
   TBits present, free;
   int presentCount = 0;
+  std::array<std::uint8_t, kMaxTiles> blocking{};  // present dependents of each tile
+
+  // Tile t comes (+1) or goes (-1): the tiles it depends on block one more or one fewer.
+  void CountBlocked(int t, int change) {
+    const TLinks& l = links[static_cast<std::size_t>(t)];
+    for (int k = 0; k < l.BlockerCount; ++k)
+      blocking[static_cast<std::size_t>(l.Blockers[static_cast<std::size_t>(k)])] =
+          static_cast<std::uint8_t>(
+              blocking[static_cast<std::size_t>(l.Blockers[static_cast<std::size_t>(k)])] + change);
+  }
   std::uint64_t key = 0;
 
   int Partner(int g) const { return sumTen ? 10 - g : g; }
@@ -266,6 +284,7 @@ struct TSolver::TImpl {
       --freeCount[g];
     }
     removed[static_cast<std::size_t>(removedTop++)] = static_cast<std::int16_t>(t);
+    CountBlocked(t, -1);
     RefreshDependents(t);
   }
 
@@ -276,17 +295,13 @@ struct TSolver::TImpl {
       ++presentCount;
       ++remaining[static_cast<std::size_t>(group[static_cast<std::size_t>(t)])];
       key ^= zobrist[static_cast<std::size_t>(t)];
+      CountBlocked(t, +1);
       RefreshFree(t);
       RefreshDependents(t);
     }
   }
 
-  bool Loose(int t) const {
-    const TLinks& l = links[static_cast<std::size_t>(t)];
-    for (int k = 0; k < l.DependentCount; ++k)
-      if (present.Test(l.Dependents[static_cast<std::size_t>(k)])) return false;
-    return true;
-  }
+  bool Loose(int t) const { return blocking[static_cast<std::size_t>(t)] == 0; }
 
   // ---- The winning sequence ----
 
@@ -523,9 +538,10 @@ struct TSolver::TImpl {
   }
 
   TBits Excluding(int t, const TBits& self) const {
-    TBits except = ordered[static_cast<std::size_t>(t)];
-    except |= self;
-    except |= banned[static_cast<std::size_t>(t)];
+    TBits except;
+    for (int w = 0; w < words; ++w)
+      except.W[w] = ordered[static_cast<std::size_t>(t)].W[w] | self.W[w] |
+                    banned[static_cast<std::size_t>(t)].W[w];
     return except;
   }
 
@@ -752,6 +768,9 @@ struct TSolver::TImpl {
 
   std::uint64_t Salted() const { return (key ^ salt) | 1; }
   bool KnownLost() const { return table[Salted() & tableMask] == Salted(); }
+  // The table is far larger than the caches: the entry of a move's position is fetched while the
+  // dead-end tests run on it.
+  void Prefetch() const { __builtin_prefetch(&table[Salted() & tableMask]); }
   void NoteLost() { table[Salted() & tableMask] = Salted(); }
 
   // ---- The search ----
@@ -778,6 +797,7 @@ struct TSolver::TImpl {
         const TMove move = moves[static_cast<std::size_t>(m)];
         const int before = removedTop, pathBefore = pathLength;
         TakePair(move.A, move.B);
+        Prefetch();
         const int g = group[static_cast<std::size_t>(move.A)];
         if (!Stranded(g) && !Stranded(Partner(g)) && !TangledClass(g) && Search()) return true;
         UndoTo(before);
@@ -831,8 +851,12 @@ struct TSolver::TImpl {
       ++presentCount;
       ++remaining[static_cast<std::size_t>(g)];
     }
+    blocking.fill(0);
     for (int i = 0; i < count; ++i)
-      if (present.Test(i)) RefreshFree(i);
+      if (present.Test(i)) {
+        RefreshFree(i);
+        CountBlocked(i, +1);
+      }
     UnbanTo(0);
     removedTop = pathLength = moveTop = 0;
     nodes = 0;

@@ -105,11 +105,13 @@ void PrintShare(const char* what, int hits, int n) {
 
 void PrintSequence(const TSurvey& s) {
   if (s.First.Answer != TSolveAnswer::Winnable) {
-    std::printf("deal %d is %s\n", s.FirstDeal,
-                s.First.Answer == TSolveAnswer::NotWinnable ? "not winnable" : "unknown");
+    std::printf("deal %d is %s after %llu positions\n", s.FirstDeal,
+                s.First.Answer == TSolveAnswer::NotWinnable ? "not winnable" : "unknown",
+                static_cast<unsigned long long>(s.First.Nodes));
     return;
   }
-  std::printf("deal %d, a winning sequence (tile: column,row,layer group):\n", s.FirstDeal);
+  std::printf("deal %d, won after %llu positions, a winning sequence (tile: column,row,layer group):\n",
+              s.FirstDeal, static_cast<unsigned long long>(s.First.Nodes));
   for (int k = 0; k < s.First.PairCount; ++k) {
     const auto& pair = s.First.Pairs[static_cast<std::size_t>(k)];
     const auto& a = s.FirstBoard.Tiles[pair.First];
