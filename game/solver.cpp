@@ -6,6 +6,8 @@
 // a transposition table over the set of removed tiles. Nothing is allocated per position.
 #include "game/solver.h"
 
+#include "platform/large_table.h"
+
 #include <algorithm>
 #include <bit>
 #include <stdexcept>
@@ -69,7 +71,8 @@ using TTilePair = std::array<std::int16_t, 2>;
 
 struct TSolver::TImpl {
   explicit TImpl(unsigned tableBits)
-      : table(std::size_t{1} << tableBits, 0), tableMask((1ULL << tableBits) - 1) {
+      : table(AllocateLargeTable(std::size_t{1} << tableBits)),
+        tableMask((1ULL << tableBits) - 1) {
     std::uint64_t seed = 0x7E55A11E;
     for (auto& z : zobrist) z = SplitMix(seed);
     moves.resize(4096);
@@ -762,7 +765,7 @@ struct TSolver::TImpl {
 
   // ---- Transposition table of positions known to be lost ----
 
-  std::vector<std::uint64_t> table;
+  TLargeTable table;
   std::uint64_t tableMask = 0;
   std::uint64_t salt = 0;
 
