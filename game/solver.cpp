@@ -265,6 +265,25 @@ struct TSolver::TImpl {
       free.Reset(t);
       --freeCount[static_cast<std::size_t>(g)];
     }
+    Recount(g);
+  }
+
+  // Groups with a free tile, and groups on the board whose tiles are all free: the scans over
+  // the groups at every position visit only these.
+  std::uint64_t freeGroups = 0, allFreeGroups = 0;
+
+  void Recount(int g) {
+    const auto s = static_cast<std::size_t>(g);
+    const std::uint64_t bit = 1ULL << g;
+    freeGroups = freeCount[s] > 0 ? freeGroups | bit : freeGroups & ~bit;
+    allFreeGroups =
+        remaining[s] > 0 && remaining[s] == freeCount[s] ? allFreeGroups | bit : allFreeGroups & ~bit;
+  }
+
+  // Calls `visit(g)` for each group of `set` from 1 up, in that order.
+  template <typename Visit>
+  static void ForEachGroup(std::uint64_t set, Visit visit) {
+    for (std::uint64_t bits = set & ~1ULL; bits != 0; bits &= bits - 1) visit(std::countr_zero(bits));
   }
 
   void RefreshDependents(int t) {
@@ -286,6 +305,7 @@ struct TSolver::TImpl {
       free.Reset(t);
       --freeCount[g];
     }
+    Recount(static_cast<int>(g));
     removed[static_cast<std::size_t>(removedTop++)] = static_cast<std::int16_t>(t);
     CountBlocked(t, -1);
     RefreshDependents(t);
@@ -296,9 +316,11 @@ struct TSolver::TImpl {
       const int t = removed[static_cast<std::size_t>(--removedTop)];
       present.Set(t);
       ++presentCount;
-      ++remaining[static_cast<std::size_t>(group[static_cast<std::size_t>(t)])];
+      const int g = group[static_cast<std::size_t>(t)];
+      ++remaining[static_cast<std::size_t>(g)];
       key ^= zobrist[static_cast<std::size_t>(t)];
       CountBlocked(t, +1);
+      Recount(g);
       RefreshFree(t);
       RefreshDependents(t);
     }
@@ -345,18 +367,17 @@ struct TSolver::TImpl {
       TakePair(side[static_cast<std::size_t>(k)], other[static_cast<std::size_t>(k)]);
   }
 
-  // Takes every class whose remaining tiles are all free, until none is left to take.
+  // Takes every class whose remaining tiles are all free, until none is left to take. The order
+  // does not matter: taking a class only frees more tiles.
   void TakeForced() {
     for (bool again = true; again;) {
       again = false;
-      for (int g = 1; g < kMaxGroups; ++g) {
+      ForEachGroup(allFreeGroups, [&](int g) {
         const int p = Partner(g);
-        if (p < g || remaining[static_cast<std::size_t>(g)] == 0) continue;
-        if (AllFree(g) && AllFree(p)) {
-          TakeClass(g);
-          again = true;
-        }
-      }
+        if (again || p < g || ((allFreeGroups >> p) & 1U) == 0) return;
+        TakeClass(g);
+        again = true;
+      });
     }
   }
 
@@ -744,23 +765,22 @@ struct TSolver::TImpl {
 
   void GenerateMoves() {
     int crowded = 0, fewest = 0;
-    for (int g = 1; g < kMaxGroups; ++g) {
-      // Under the sum of ten only groups 1 to 9 exist; above them Partner names no group.
+    // Under the sum of ten only groups 1 to 9 exist; above them Partner names no group.
+    const auto bothFree = [&](int g) {
       const int p = Partner(g);
-      if (p < g) continue;
+      return p >= g && ((freeGroups >> p) & 1U) != 0;
+    };
+    ForEachGroup(freeGroups, [&](int g) {
+      if (!bothFree(g) || !Crowded(g)) return;
       const int f = freeCount[static_cast<std::size_t>(g)],
-                fp = freeCount[static_cast<std::size_t>(p)];
-      if (f == 0 || fp == 0 || !Crowded(g)) continue;
-      const int pairs = p == g ? f * (f - 1) / 2 : f * fp;
+                fp = freeCount[static_cast<std::size_t>(Partner(g))];
+      const int pairs = Partner(g) == g ? f * (f - 1) / 2 : f * fp;
       if (crowded == 0 || pairs < fewest) crowded = g, fewest = pairs;
-    }
+    });
     if (crowded != 0) return PushClassMoves(crowded, true);
-    for (int g = 1; g < kMaxGroups; ++g) {
-      const int p = Partner(g);
-      if (p >= g && freeCount[static_cast<std::size_t>(g)] > 0 &&
-          freeCount[static_cast<std::size_t>(p)] > 0)
-        PushClassMoves(g, false);
-    }
+    ForEachGroup(freeGroups, [&](int g) {
+      if (bothFree(g)) PushClassMoves(g, false);
+    });
   }
 
   // ---- Transposition table of positions known to be lost ----
@@ -855,11 +875,13 @@ struct TSolver::TImpl {
       ++remaining[static_cast<std::size_t>(g)];
     }
     blocking.fill(0);
+    freeGroups = allFreeGroups = 0;
     for (int i = 0; i < count; ++i)
       if (present.Test(i)) {
         RefreshFree(i);
         CountBlocked(i, +1);
       }
+    for (int g = 0; g < kMaxGroups; ++g) Recount(g);
     UnbanTo(0);
     removedTop = pathLength = moveTop = 0;
     nodes = 0;
