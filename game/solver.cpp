@@ -37,6 +37,7 @@ struct TLinks {
   std::array<std::int16_t, 4> Below{};                    // tiles that this tile lies on
   std::array<std::int16_t, kMaxDependents> Dependents{};  // tiles whose links name this tile
   std::array<std::int16_t, kMaxDependents> Blockers{};    // tiles whose dependents name this one
+  std::array<std::uint8_t, kMaxDependents> DependentSide{};  // where this tile is for each dependent
   std::uint8_t AboveCount = 0, LeftCount = 0, RightCount = 0, BelowCount = 0, DependentCount = 0,
                BlockerCount = 0;
 };
@@ -59,6 +60,10 @@ std::uint64_t Luby(std::uint64_t n) {  // 1 1 2 1 1 2 4 1 1 2 ...
     if (n < size) return Luby(n - (size >> 1));
   }
 }
+
+// Where a tile lies for a tile that it keeps from being free.
+using TSide = std::uint8_t;
+constexpr TSide kAbove = 0, kLeft = 1, kRight = 2;
 
 struct TMove {
   std::int16_t A = 0, B = 0;
@@ -152,8 +157,9 @@ struct TSolver::TImpl {
     }
     for (int i = 0; i < count; ++i) {
       const TLinks& l = links[static_cast<std::size_t>(i)];
-      const auto addDependent = [&](int blocker) {
+      const auto addDependent = [&](int blocker, TSide side) {
         TLinks& b = links[static_cast<std::size_t>(blocker)];
+        if (b.DependentCount < kMaxDependents) b.DependentSide[b.DependentCount] = side;
         AddUnique(b.Dependents, b.DependentCount, i);
         TLinks& d = links[static_cast<std::size_t>(i)];
         AddUnique(d.Blockers, d.BlockerCount, blocker);
@@ -161,10 +167,12 @@ struct TSolver::TImpl {
       for (int k = 0; k < l.AboveCount; ++k) {
         TLinks& above = links[static_cast<std::size_t>(l.Above[static_cast<std::size_t>(k)])];
         AddUnique(above.Below, above.BelowCount, i);
-        addDependent(l.Above[static_cast<std::size_t>(k)]);
+        addDependent(l.Above[static_cast<std::size_t>(k)], kAbove);
       }
-      for (int k = 0; k < l.LeftCount; ++k) addDependent(l.Left[static_cast<std::size_t>(k)]);
-      for (int k = 0; k < l.RightCount; ++k) addDependent(l.Right[static_cast<std::size_t>(k)]);
+      for (int k = 0; k < l.LeftCount; ++k)
+        addDependent(l.Left[static_cast<std::size_t>(k)], kLeft);
+      for (int k = 0; k < l.RightCount; ++k)
+        addDependent(l.Right[static_cast<std::size_t>(k)], kRight);
     }
     BuildPrecedence(board);
     BuildReach();
@@ -245,17 +253,22 @@ struct TSolver::TImpl {
 
   int Partner(int g) const { return sumTen ? 10 - g : g; }
 
-  bool AnyPresent(const auto& list, std::uint8_t n) const {
-    for (int k = 0; k < n; ++k)
-      if (present.Test(list[static_cast<std::size_t>(k)])) return true;
-    return false;
+  // Present tiles above, left and right of each tile, kept as tiles come and go.
+  std::array<std::array<std::uint8_t, 3>, kMaxTiles> around{};
+
+  // Tile t comes (+1) or goes (-1): the tiles it lies on or beside count it.
+  void CountAround(int t, int change) {
+    const TLinks& l = links[static_cast<std::size_t>(t)];
+    for (int k = 0; k < l.DependentCount; ++k) {
+      std::uint8_t& n = around[static_cast<std::size_t>(l.Dependents[static_cast<std::size_t>(k)])]
+                              [l.DependentSide[static_cast<std::size_t>(k)]];
+      n = static_cast<std::uint8_t>(n + change);
+    }
   }
 
   void RefreshFree(int t) {
-    const TLinks& l = links[static_cast<std::size_t>(t)];
-    const bool isFree =
-        FreeByRule(AnyPresent(l.Above, l.AboveCount), !AnyPresent(l.Left, l.LeftCount),
-                   !AnyPresent(l.Right, l.RightCount));
+    const auto& n = around[static_cast<std::size_t>(t)];
+    const bool isFree = FreeByRule(n[kAbove] > 0, n[kLeft] == 0, n[kRight] == 0);
     if (isFree == free.Test(t)) return;
     const int g = group[static_cast<std::size_t>(t)];
     if (isFree) {
@@ -308,6 +321,7 @@ struct TSolver::TImpl {
     Recount(static_cast<int>(g));
     removed[static_cast<std::size_t>(removedTop++)] = static_cast<std::int16_t>(t);
     CountBlocked(t, -1);
+    CountAround(t, -1);
     RefreshDependents(t);
   }
 
@@ -320,6 +334,7 @@ struct TSolver::TImpl {
       ++remaining[static_cast<std::size_t>(g)];
       key ^= zobrist[static_cast<std::size_t>(t)];
       CountBlocked(t, +1);
+      CountAround(t, +1);
       Recount(g);
       RefreshFree(t);
       RefreshDependents(t);
@@ -875,12 +890,15 @@ struct TSolver::TImpl {
       ++remaining[static_cast<std::size_t>(g)];
     }
     blocking.fill(0);
+    for (auto& n : around) n = {};
     freeGroups = allFreeGroups = 0;
     for (int i = 0; i < count; ++i)
       if (present.Test(i)) {
-        RefreshFree(i);
         CountBlocked(i, +1);
+        CountAround(i, +1);
       }
+    for (int i = 0; i < count; ++i)
+      if (present.Test(i)) RefreshFree(i);
     for (int g = 0; g < kMaxGroups; ++g) Recount(g);
     UnbanTo(0);
     removedTop = pathLength = moveTop = 0;
