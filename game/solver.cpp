@@ -6,12 +6,12 @@
 // a transposition table over the set of removed tiles. Nothing is allocated per position.
 #include "game/solver.h"
 
-#include "platform/large_table.h"
-
 #include <algorithm>
 #include <bit>
 #include <stdexcept>
 #include <vector>
+
+#include "platform/large_table.h"
 
 namespace {
 
@@ -37,7 +37,8 @@ struct TLinks {
   std::array<std::int16_t, 4> Below{};                    // tiles that this tile lies on
   std::array<std::int16_t, kMaxDependents> Dependents{};  // tiles whose links name this tile
   std::array<std::int16_t, kMaxDependents> Blockers{};    // tiles whose dependents name this one
-  std::array<std::uint8_t, kMaxDependents> DependentSide{};  // where this tile is for each dependent
+  // Where this tile lies for each dependent: above it, left or right of it.
+  std::array<std::uint8_t, kMaxDependents> DependentSide{};
   std::uint8_t AboveCount = 0, LeftCount = 0, RightCount = 0, BelowCount = 0, DependentCount = 0,
                BlockerCount = 0;
 };
@@ -76,8 +77,7 @@ using TTilePair = std::array<std::int16_t, 2>;
 
 struct TSolver::TImpl {
   explicit TImpl(unsigned tableBits)
-      : table(AllocateLargeTable(std::size_t{1} << tableBits)),
-        tableMask((1ULL << tableBits) - 1) {
+      : table(AllocateLargeTable(std::size_t{1} << tableBits)), tableMask((1ULL << tableBits) - 1) {
     std::uint64_t seed = 0x7E55A11E;
     for (auto& z : zobrist) z = SplitMix(seed);
     moves.resize(4096);
@@ -289,14 +289,15 @@ struct TSolver::TImpl {
     const auto s = static_cast<std::size_t>(g);
     const std::uint64_t bit = 1ULL << g;
     freeGroups = freeCount[s] > 0 ? freeGroups | bit : freeGroups & ~bit;
-    allFreeGroups =
-        remaining[s] > 0 && remaining[s] == freeCount[s] ? allFreeGroups | bit : allFreeGroups & ~bit;
+    allFreeGroups = remaining[s] > 0 && remaining[s] == freeCount[s] ? allFreeGroups | bit
+                                                                     : allFreeGroups & ~bit;
   }
 
   // Calls `visit(g)` for each group of `set` from 1 up, in that order.
   template <typename Visit>
   static void ForEachGroup(std::uint64_t set, Visit visit) {
-    for (std::uint64_t bits = set & ~1ULL; bits != 0; bits &= bits - 1) visit(std::countr_zero(bits));
+    for (std::uint64_t bits = set & ~1ULL; bits != 0; bits &= bits - 1)
+      visit(std::countr_zero(bits));
   }
 
   void RefreshDependents(int t) {

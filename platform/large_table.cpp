@@ -16,14 +16,14 @@ void TLargeTableFree::operator()(std::uint64_t* words) const {
 TLargeTable AllocateLargeTable(std::size_t count) {
   const std::size_t bytes = (count * sizeof(std::uint64_t) + kHugePage - 1) / kHugePage * kHugePage;
   // Over-map by one huge page to place the table on a huge-page boundary.
-  void* mapped = mmap(nullptr, bytes + kHugePage, PROT_READ | PROT_WRITE,
-                      MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  void* mapped =
+      mmap(nullptr, bytes + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (mapped == MAP_FAILED) throw std::bad_alloc();
   auto* base = static_cast<char*>(mapped);
   const std::size_t lead =
       (kHugePage - reinterpret_cast<std::uintptr_t>(base) % kHugePage) % kHugePage;
   if (lead != 0) munmap(base, lead);
-  if (kHugePage - lead != 0) munmap(base + lead + bytes, kHugePage - lead);
+  munmap(base + lead + bytes, kHugePage - lead);
   void* table = base + lead;
   madvise(table, bytes, MADV_HUGEPAGE);  // only advice: the table works without huge pages
   // Touched now, so the pages are not faulted in one by one during the first lookups.

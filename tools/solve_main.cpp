@@ -110,8 +110,9 @@ void PrintSequence(const TSurvey& s) {
                 static_cast<unsigned long long>(s.First.Nodes));
     return;
   }
-  std::printf("deal %d, won after %llu positions, a winning sequence (tile: column,row,layer group):\n",
-              s.FirstDeal, static_cast<unsigned long long>(s.First.Nodes));
+  std::printf(
+      "deal %d, won after %llu positions, a winning sequence (tile: column,row,layer group):\n",
+      s.FirstDeal, static_cast<unsigned long long>(s.First.Nodes));
   for (int k = 0; k < s.First.PairCount; ++k) {
     const auto& pair = s.First.Pairs[static_cast<std::size_t>(k)];
     const auto& a = s.FirstBoard.Tiles[pair.First];
