@@ -256,13 +256,16 @@ struct TSolver::TImpl {
   // Present tiles above, left and right of each tile, kept as tiles come and go.
   std::array<std::array<std::uint8_t, 3>, kMaxTiles> around{};
 
-  // Tile t comes (+1) or goes (-1): the tiles it lies on or beside count it.
+  // Tile t comes (+1) or goes (-1): the tiles it lies on or beside count it, and those on the
+  // board are looked at again.
   void CountAround(int t, int change) {
     const TLinks& l = links[static_cast<std::size_t>(t)];
     for (int k = 0; k < l.DependentCount; ++k) {
-      std::uint8_t& n = around[static_cast<std::size_t>(l.Dependents[static_cast<std::size_t>(k)])]
-                              [l.DependentSide[static_cast<std::size_t>(k)]];
+      const int d = l.Dependents[static_cast<std::size_t>(k)];
+      std::uint8_t& n =
+          around[static_cast<std::size_t>(d)][l.DependentSide[static_cast<std::size_t>(k)]];
       n = static_cast<std::uint8_t>(n + change);
+      if (present.Test(d)) RefreshFree(d);
     }
   }
 
@@ -300,12 +303,6 @@ struct TSolver::TImpl {
       visit(std::countr_zero(bits));
   }
 
-  void RefreshDependents(int t) {
-    const TLinks& l = links[static_cast<std::size_t>(t)];
-    for (int k = 0; k < l.DependentCount; ++k)
-      if (const int d = l.Dependents[static_cast<std::size_t>(k)]; present.Test(d)) RefreshFree(d);
-  }
-
   std::array<std::int16_t, kMaxTiles> removed{};
   int removedTop = 0;
 
@@ -323,7 +320,6 @@ struct TSolver::TImpl {
     removed[static_cast<std::size_t>(removedTop++)] = static_cast<std::int16_t>(t);
     CountBlocked(t, -1);
     CountAround(t, -1);
-    RefreshDependents(t);
   }
 
   void UndoTo(int mark) {
@@ -338,7 +334,6 @@ struct TSolver::TImpl {
       CountAround(t, +1);
       Recount(g);
       RefreshFree(t);
-      RefreshDependents(t);
     }
   }
 
