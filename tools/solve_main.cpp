@@ -26,7 +26,7 @@ constexpr std::string_view kUsage =
     "  --uniform    uniform permutations of the face list instead of the game's own dealing\n"
     "  --jobs N     threads (every core); the answers do not depend on it\n"
     "  --nodes N    positions the solver may search per deal before it answers unknown (2000000)\n"
-    "  --show       print the first deal's winning sequence\n"
+    "  --show       print the first deal's answer, the positions searched and a winning sequence\n"
     "  --answers    print every deal's answer (W, N or U), one line per deal\n";
 
 struct TArguments {
