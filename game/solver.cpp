@@ -11,6 +11,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/large_table.h"
+
 namespace {
 
 constexpr int kWords = (kMaxTiles + 63) / 64;
@@ -28,28 +30,17 @@ struct TBits {
   }
 };
 
-// Calls `visit(i)` for every i set in both a and b, but not in `except`.
-template <typename Visit>
-void ForEachCommon(const TBits& a, const TBits& b, const TBits& except, Visit visit) {
-  for (int w = 0; w < kWords; ++w) {
-    for (std::uint64_t bits = a.W[w] & b.W[w] & ~except.W[w]; bits != 0; bits &= bits - 1)
-      visit(w * 64 + std::countr_zero(bits));
-  }
-}
-
-bool AnyCommon(const TBits& a, const TBits& b, const TBits& except) {
-  for (int w = 0; w < kWords; ++w)
-    if ((a.W[w] & b.W[w] & ~except.W[w]) != 0) return true;
-  return false;
-}
-
 // The tiles around one tile that the free-tile rule looks at, as tile indices.
 struct TLinks {
   std::array<std::int16_t, 4> Above{};
   std::array<std::int16_t, 2> Left{}, Right{};
   std::array<std::int16_t, 4> Below{};                    // tiles that this tile lies on
   std::array<std::int16_t, kMaxDependents> Dependents{};  // tiles whose links name this tile
-  std::uint8_t AboveCount = 0, LeftCount = 0, RightCount = 0, BelowCount = 0, DependentCount = 0;
+  std::array<std::int16_t, kMaxDependents> Blockers{};    // tiles whose dependents name this one
+  // Where this tile lies for each dependent: above it, left or right of it.
+  std::array<std::uint8_t, kMaxDependents> DependentSide{};
+  std::uint8_t AboveCount = 0, LeftCount = 0, RightCount = 0, BelowCount = 0, DependentCount = 0,
+               BlockerCount = 0;
 };
 
 std::uint64_t SplitMix(std::uint64_t& state) {
@@ -71,6 +62,10 @@ std::uint64_t Luby(std::uint64_t n) {  // 1 1 2 1 1 2 4 1 1 2 ...
   }
 }
 
+// Where a tile lies for a tile that it keeps from being free.
+using TSide = std::uint8_t;
+constexpr TSide kAbove = 0, kLeft = 1, kRight = 2;
+
 struct TMove {
   std::int16_t A = 0, B = 0;
   int Score = 0;
@@ -82,7 +77,7 @@ using TTilePair = std::array<std::int16_t, 2>;
 
 struct TSolver::TImpl {
   explicit TImpl(unsigned tableBits)
-      : table(std::size_t{1} << tableBits, 0), tableMask((1ULL << tableBits) - 1) {
+      : table(AllocateLargeTable(std::size_t{1} << tableBits)), tableMask((1ULL << tableBits) - 1) {
     std::uint64_t seed = 0x7E55A11E;
     for (auto& z : zobrist) z = SplitMix(seed);
     moves.resize(4096);
@@ -97,6 +92,24 @@ struct TSolver::TImpl {
   std::array<TBits, kMaxTiles> above{};    // tiles that lie transitively above
   std::array<TBits, kMaxTiles> leftReach{}, rightReach{};  // along a row, through side neighbours
   std::array<std::uint64_t, kMaxTiles> zobrist{};
+  // The words that hold the layout's tiles: the sets' other words stay empty, and the scans,
+  // most of the work on a small layout, stop short of them.
+  int words = kWords;
+
+  // Calls `visit(i)` for every i set in both a and b, but not in `except`.
+  template <typename Visit>
+  void ForEachCommon(const TBits& a, const TBits& b, const TBits& except, Visit visit) const {
+    for (int w = 0; w < words; ++w) {
+      for (std::uint64_t bits = a.W[w] & b.W[w] & ~except.W[w]; bits != 0; bits &= bits - 1)
+        visit(w * 64 + std::countr_zero(bits));
+    }
+  }
+
+  bool AnyCommon(const TBits& a, const TBits& b, const TBits& except) const {
+    for (int w = 0; w < words; ++w)
+      if ((a.W[w] & b.W[w] & ~except.W[w]) != 0) return true;
+    return false;
+  }
 
   bool SamePositions(const TSolverBoard& board) const {
     if (board.TileCount != count) return false;
@@ -118,6 +131,7 @@ struct TSolver::TImpl {
 
   void BuildLayout(const TSolverBoard& board) {
     count = board.TileCount;
+    words = (count + 63) / 64;
     auto grid = std::make_unique<TGrid>();
     for (int i = 0; i < count; ++i) {
       const auto& p = board.Tiles[static_cast<std::size_t>(i + 1)];
@@ -143,17 +157,22 @@ struct TSolver::TImpl {
     }
     for (int i = 0; i < count; ++i) {
       const TLinks& l = links[static_cast<std::size_t>(i)];
-      const auto addDependent = [&](int blocker) {
+      const auto addDependent = [&](int blocker, TSide side) {
         TLinks& b = links[static_cast<std::size_t>(blocker)];
+        if (b.DependentCount < kMaxDependents) b.DependentSide[b.DependentCount] = side;
         AddUnique(b.Dependents, b.DependentCount, i);
+        TLinks& d = links[static_cast<std::size_t>(i)];
+        AddUnique(d.Blockers, d.BlockerCount, blocker);
       };
       for (int k = 0; k < l.AboveCount; ++k) {
         TLinks& above = links[static_cast<std::size_t>(l.Above[static_cast<std::size_t>(k)])];
         AddUnique(above.Below, above.BelowCount, i);
-        addDependent(l.Above[static_cast<std::size_t>(k)]);
+        addDependent(l.Above[static_cast<std::size_t>(k)], kAbove);
       }
-      for (int k = 0; k < l.LeftCount; ++k) addDependent(l.Left[static_cast<std::size_t>(k)]);
-      for (int k = 0; k < l.RightCount; ++k) addDependent(l.Right[static_cast<std::size_t>(k)]);
+      for (int k = 0; k < l.LeftCount; ++k)
+        addDependent(l.Left[static_cast<std::size_t>(k)], kLeft);
+      for (int k = 0; k < l.RightCount; ++k)
+        addDependent(l.Right[static_cast<std::size_t>(k)], kRight);
     }
     BuildPrecedence(board);
     BuildReach();
@@ -220,21 +239,39 @@ struct TSolver::TImpl {
   std::array<int, kMaxGroups> remaining{}, freeCount{};
   TBits present, free;
   int presentCount = 0;
+  std::array<std::uint8_t, kMaxTiles> blocking{};  // present dependents of each tile
+
+  // Tile t comes (+1) or goes (-1): the tiles it depends on block one more or one fewer.
+  void CountBlocked(int t, int change) {
+    const TLinks& l = links[static_cast<std::size_t>(t)];
+    for (int k = 0; k < l.BlockerCount; ++k)
+      blocking[static_cast<std::size_t>(l.Blockers[static_cast<std::size_t>(k)])] =
+          static_cast<std::uint8_t>(
+              blocking[static_cast<std::size_t>(l.Blockers[static_cast<std::size_t>(k)])] + change);
+  }
   std::uint64_t key = 0;
 
   int Partner(int g) const { return sumTen ? 10 - g : g; }
 
-  bool AnyPresent(const auto& list, std::uint8_t n) const {
-    for (int k = 0; k < n; ++k)
-      if (present.Test(list[static_cast<std::size_t>(k)])) return true;
-    return false;
+  // Present tiles above, left and right of each tile, kept as tiles come and go.
+  std::array<std::array<std::uint8_t, 3>, kMaxTiles> around{};
+
+  // Tile t comes (+1) or goes (-1): the tiles it lies on or beside count it, and those on the
+  // board are looked at again.
+  void CountAround(int t, int change) {
+    const TLinks& l = links[static_cast<std::size_t>(t)];
+    for (int k = 0; k < l.DependentCount; ++k) {
+      const int d = l.Dependents[static_cast<std::size_t>(k)];
+      std::uint8_t& n =
+          around[static_cast<std::size_t>(d)][l.DependentSide[static_cast<std::size_t>(k)]];
+      n = static_cast<std::uint8_t>(n + change);
+      if (present.Test(d)) RefreshFree(d);
+    }
   }
 
   void RefreshFree(int t) {
-    const TLinks& l = links[static_cast<std::size_t>(t)];
-    const bool isFree =
-        FreeByRule(AnyPresent(l.Above, l.AboveCount), !AnyPresent(l.Left, l.LeftCount),
-                   !AnyPresent(l.Right, l.RightCount));
+    const auto& n = around[static_cast<std::size_t>(t)];
+    const bool isFree = FreeByRule(n[kAbove] > 0, n[kLeft] == 0, n[kRight] == 0);
     if (isFree == free.Test(t)) return;
     const int g = group[static_cast<std::size_t>(t)];
     if (isFree) {
@@ -244,12 +281,26 @@ struct TSolver::TImpl {
       free.Reset(t);
       --freeCount[static_cast<std::size_t>(g)];
     }
+    Recount(g);
   }
 
-  void RefreshDependents(int t) {
-    const TLinks& l = links[static_cast<std::size_t>(t)];
-    for (int k = 0; k < l.DependentCount; ++k)
-      if (const int d = l.Dependents[static_cast<std::size_t>(k)]; present.Test(d)) RefreshFree(d);
+  // Groups with a free tile, and groups on the board whose tiles are all free: the scans over
+  // the groups at every position visit only these.
+  std::uint64_t freeGroups = 0, allFreeGroups = 0;
+
+  void Recount(int g) {
+    const auto s = static_cast<std::size_t>(g);
+    const std::uint64_t bit = 1ULL << g;
+    freeGroups = freeCount[s] > 0 ? freeGroups | bit : freeGroups & ~bit;
+    allFreeGroups = remaining[s] > 0 && remaining[s] == freeCount[s] ? allFreeGroups | bit
+                                                                     : allFreeGroups & ~bit;
+  }
+
+  // Calls `visit(g)` for each group of `set` from 1 up, in that order.
+  template <typename Visit>
+  static void ForEachGroup(std::uint64_t set, Visit visit) {
+    for (std::uint64_t bits = set & ~1ULL; bits != 0; bits &= bits - 1)
+      visit(std::countr_zero(bits));
   }
 
   std::array<std::int16_t, kMaxTiles> removed{};
@@ -265,8 +316,10 @@ struct TSolver::TImpl {
       free.Reset(t);
       --freeCount[g];
     }
+    Recount(static_cast<int>(g));
     removed[static_cast<std::size_t>(removedTop++)] = static_cast<std::int16_t>(t);
-    RefreshDependents(t);
+    CountBlocked(t, -1);
+    CountAround(t, -1);
   }
 
   void UndoTo(int mark) {
@@ -274,19 +327,17 @@ struct TSolver::TImpl {
       const int t = removed[static_cast<std::size_t>(--removedTop)];
       present.Set(t);
       ++presentCount;
-      ++remaining[static_cast<std::size_t>(group[static_cast<std::size_t>(t)])];
+      const int g = group[static_cast<std::size_t>(t)];
+      ++remaining[static_cast<std::size_t>(g)];
       key ^= zobrist[static_cast<std::size_t>(t)];
+      CountBlocked(t, +1);
+      CountAround(t, +1);
+      Recount(g);
       RefreshFree(t);
-      RefreshDependents(t);
     }
   }
 
-  bool Loose(int t) const {
-    const TLinks& l = links[static_cast<std::size_t>(t)];
-    for (int k = 0; k < l.DependentCount; ++k)
-      if (present.Test(l.Dependents[static_cast<std::size_t>(k)])) return false;
-    return true;
-  }
+  bool Loose(int t) const { return blocking[static_cast<std::size_t>(t)] == 0; }
 
   // ---- The winning sequence ----
 
@@ -327,18 +378,17 @@ struct TSolver::TImpl {
       TakePair(side[static_cast<std::size_t>(k)], other[static_cast<std::size_t>(k)]);
   }
 
-  // Takes every class whose remaining tiles are all free, until none is left to take.
+  // Takes every class whose remaining tiles are all free, until none is left to take. The order
+  // does not matter: taking a class only frees more tiles.
   void TakeForced() {
     for (bool again = true; again;) {
       again = false;
-      for (int g = 1; g < kMaxGroups; ++g) {
+      ForEachGroup(allFreeGroups, [&](int g) {
         const int p = Partner(g);
-        if (p < g || remaining[static_cast<std::size_t>(g)] == 0) continue;
-        if (AllFree(g) && AllFree(p)) {
-          TakeClass(g);
-          again = true;
-        }
-      }
+        if (again || p < g || ((allFreeGroups >> p) & 1U) == 0) return;
+        TakeClass(g);
+        again = true;
+      });
     }
   }
 
@@ -523,9 +573,10 @@ struct TSolver::TImpl {
   }
 
   TBits Excluding(int t, const TBits& self) const {
-    TBits except = ordered[static_cast<std::size_t>(t)];
-    except |= self;
-    except |= banned[static_cast<std::size_t>(t)];
+    TBits except;
+    for (int w = 0; w < words; ++w)
+      except.W[w] = ordered[static_cast<std::size_t>(t)].W[w] | self.W[w] |
+                    banned[static_cast<std::size_t>(t)].W[w];
     return except;
   }
 
@@ -725,33 +776,35 @@ struct TSolver::TImpl {
 
   void GenerateMoves() {
     int crowded = 0, fewest = 0;
-    for (int g = 1; g < kMaxGroups; ++g) {
-      // Under the sum of ten only groups 1 to 9 exist; above them Partner names no group.
+    // Under the sum of ten only groups 1 to 9 exist; above them Partner names no group.
+    const auto bothFree = [&](int g) {
       const int p = Partner(g);
-      if (p < g) continue;
+      return p >= g && ((freeGroups >> p) & 1U) != 0;
+    };
+    ForEachGroup(freeGroups, [&](int g) {
+      if (!bothFree(g) || !Crowded(g)) return;
       const int f = freeCount[static_cast<std::size_t>(g)],
-                fp = freeCount[static_cast<std::size_t>(p)];
-      if (f == 0 || fp == 0 || !Crowded(g)) continue;
-      const int pairs = p == g ? f * (f - 1) / 2 : f * fp;
+                fp = freeCount[static_cast<std::size_t>(Partner(g))];
+      const int pairs = Partner(g) == g ? f * (f - 1) / 2 : f * fp;
       if (crowded == 0 || pairs < fewest) crowded = g, fewest = pairs;
-    }
+    });
     if (crowded != 0) return PushClassMoves(crowded, true);
-    for (int g = 1; g < kMaxGroups; ++g) {
-      const int p = Partner(g);
-      if (p >= g && freeCount[static_cast<std::size_t>(g)] > 0 &&
-          freeCount[static_cast<std::size_t>(p)] > 0)
-        PushClassMoves(g, false);
-    }
+    ForEachGroup(freeGroups, [&](int g) {
+      if (bothFree(g)) PushClassMoves(g, false);
+    });
   }
 
   // ---- Transposition table of positions known to be lost ----
 
-  std::vector<std::uint64_t> table;
+  TLargeTable table;
   std::uint64_t tableMask = 0;
   std::uint64_t salt = 0;
 
   std::uint64_t Salted() const { return (key ^ salt) | 1; }
   bool KnownLost() const { return table[Salted() & tableMask] == Salted(); }
+  // The table is far larger than the caches: the entry of a move's position is fetched while the
+  // dead-end tests run on it.
+  void Prefetch() const { __builtin_prefetch(&table[Salted() & tableMask]); }
   void NoteLost() { table[Salted() & tableMask] = Salted(); }
 
   // ---- The search ----
@@ -778,6 +831,7 @@ struct TSolver::TImpl {
         const TMove move = moves[static_cast<std::size_t>(m)];
         const int before = removedTop, pathBefore = pathLength;
         TakePair(move.A, move.B);
+        Prefetch();
         const int g = group[static_cast<std::size_t>(move.A)];
         if (!Stranded(g) && !Stranded(Partner(g)) && !TangledClass(g) && Search()) return true;
         UndoTo(before);
@@ -831,8 +885,17 @@ struct TSolver::TImpl {
       ++presentCount;
       ++remaining[static_cast<std::size_t>(g)];
     }
+    blocking.fill(0);
+    for (auto& n : around) n = {};
+    freeGroups = allFreeGroups = 0;
+    for (int i = 0; i < count; ++i)
+      if (present.Test(i)) {
+        CountBlocked(i, +1);
+        CountAround(i, +1);
+      }
     for (int i = 0; i < count; ++i)
       if (present.Test(i)) RefreshFree(i);
+    for (int g = 0; g < kMaxGroups; ++g) Recount(g);
     UnbanTo(0);
     removedTop = pathLength = moveTop = 0;
     nodes = 0;

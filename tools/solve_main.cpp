@@ -26,7 +26,7 @@ constexpr std::string_view kUsage =
     "  --uniform    uniform permutations of the face list instead of the game's own dealing\n"
     "  --jobs N     threads (every core); the answers do not depend on it\n"
     "  --nodes N    positions the solver may search per deal before it answers unknown (2000000)\n"
-    "  --show       print the first deal's winning sequence\n"
+    "  --show       print the first deal's answer, the positions searched and a winning sequence\n"
     "  --answers    print every deal's answer (W, N or U), one line per deal\n";
 
 struct TArguments {
@@ -105,11 +105,14 @@ void PrintShare(const char* what, int hits, int n) {
 
 void PrintSequence(const TSurvey& s) {
   if (s.First.Answer != TSolveAnswer::Winnable) {
-    std::printf("deal %d is %s\n", s.FirstDeal,
-                s.First.Answer == TSolveAnswer::NotWinnable ? "not winnable" : "unknown");
+    std::printf("deal %d is %s after %llu positions\n", s.FirstDeal,
+                s.First.Answer == TSolveAnswer::NotWinnable ? "not winnable" : "unknown",
+                static_cast<unsigned long long>(s.First.Nodes));
     return;
   }
-  std::printf("deal %d, a winning sequence (tile: column,row,layer group):\n", s.FirstDeal);
+  std::printf(
+      "deal %d, won after %llu positions, a winning sequence (tile: column,row,layer group):\n",
+      s.FirstDeal, static_cast<unsigned long long>(s.First.Nodes));
   for (int k = 0; k < s.First.PairCount; ++k) {
     const auto& pair = s.First.Pairs[static_cast<std::size_t>(k)];
     const auto& a = s.FirstBoard.Tiles[pair.First];
