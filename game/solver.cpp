@@ -221,11 +221,7 @@ struct TSolver::TImpl {
 
   int Partner(int g) const { return sumTen ? 10 - g : g; }
 
-  bool AnyPresent(const auto& list, std::uint8_t n) const {
-    for (int k = 0; k < n; ++k)
-      if (present.Test(list[static_cast<std::size_t>(k)])) return true;
-    return false;
-  }
+  bool AnyPresent(const auto& list, std::uint8_t n) const { return AnyIn(present, list, n); }
 
   void RefreshFree(int t) {
     const TLinks& l = links[static_cast<std::size_t>(t)];
