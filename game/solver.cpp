@@ -1,8 +1,8 @@
 // The solver's search: depth first over the pairs that can be taken, with forced moves (a match
 // class whose remaining tiles are all free is taken whole), one representative among free tiles
 // that block nothing and no pair of two such tiles before the end, dead-end tests (tiles that can
-// never be free together with any partner, pairs bound to go in a cycle, two classes that cannot
-// pair off in any order), free pairs that failed as a move barred from the positions below, and
+// never be free together with any partner, an easier game with a few classes paired fixed ways
+// that no pairing clears), free pairs that failed as a move barred from the positions below, and
 // a transposition table over the set of removed tiles. Nothing is allocated per position.
 #include "game/solver.h"
 
@@ -34,12 +34,11 @@ struct TBits {
 struct TLinks {
   std::array<std::int16_t, 4> Above{};
   std::array<std::int16_t, 2> Left{}, Right{};
-  std::array<std::int16_t, 4> Below{};                    // tiles that this tile lies on
   std::array<std::int16_t, kMaxDependents> Dependents{};  // tiles whose links name this tile
   std::array<std::int16_t, kMaxDependents> Blockers{};    // tiles whose dependents name this one
   // Where this tile lies for each dependent: above it, left or right of it.
   std::array<std::uint8_t, kMaxDependents> DependentSide{};
-  std::uint8_t AboveCount = 0, LeftCount = 0, RightCount = 0, BelowCount = 0, DependentCount = 0,
+  std::uint8_t AboveCount = 0, LeftCount = 0, RightCount = 0, DependentCount = 0,
                BlockerCount = 0;
 };
 
@@ -53,6 +52,8 @@ std::uint64_t SplitMix(std::uint64_t& state) {
 constexpr int kTieRange = 1 << 12;
 // Restarts: the n-th search may visit kRestartUnit times the n-th term of the Luby sequence.
 constexpr std::uint64_t kRestartUnit = 256;
+// Most boards are won within this many positions; the costlier dead-end test waits for it.
+constexpr std::uint64_t kWideTestAfter = 20'000;
 
 std::uint64_t Luby(std::uint64_t n) {  // 1 1 2 1 1 2 4 1 1 2 ...
   for (std::uint64_t k = 1;; ++k) {
@@ -81,6 +82,7 @@ struct TSolver::TImpl {
     std::uint64_t seed = 0x7E55A11E;
     for (auto& z : zobrist) z = SplitMix(seed);
     moves.resize(4096);
+    fixedMate.fill(-1);
   }
 
   // ---- The layout: links and precedence, rebuilt when the positions change ----
@@ -89,7 +91,6 @@ struct TSolver::TImpl {
   std::array<std::array<std::int8_t, 3>, kMaxTiles> positions{};
   std::array<TLinks, kMaxTiles> links{};
   std::array<TBits, kMaxTiles> ordered{};  // tiles that lie transitively above or below
-  std::array<TBits, kMaxTiles> above{};    // tiles that lie transitively above
   std::array<TBits, kMaxTiles> leftReach{}, rightReach{};  // along a row, through side neighbours
   std::array<std::uint64_t, kMaxTiles> zobrist{};
   // The words that hold the layout's tiles: the sets' other words stay empty, and the scans,
@@ -164,11 +165,8 @@ struct TSolver::TImpl {
         TLinks& d = links[static_cast<std::size_t>(i)];
         AddUnique(d.Blockers, d.BlockerCount, blocker);
       };
-      for (int k = 0; k < l.AboveCount; ++k) {
-        TLinks& above = links[static_cast<std::size_t>(l.Above[static_cast<std::size_t>(k)])];
-        AddUnique(above.Below, above.BelowCount, i);
+      for (int k = 0; k < l.AboveCount; ++k)
         addDependent(l.Above[static_cast<std::size_t>(k)], kAbove);
-      }
       for (int k = 0; k < l.LeftCount; ++k)
         addDependent(l.Left[static_cast<std::size_t>(k)], kLeft);
       for (int k = 0; k < l.RightCount; ++k)
@@ -226,7 +224,7 @@ struct TSolver::TImpl {
     }
     for (int i = 0; i < count; ++i) {
       const auto s = static_cast<std::size_t>(i);
-      ordered[s] = above[s] = up[s];
+      ordered[s] = up[s];
       ordered[s] |= down[s];
     }
   }
@@ -449,11 +447,7 @@ struct TSolver::TImpl {
            !(apart(0, 3) && apart(1, 2));
   }
 
-  // ---- Two classes that cannot both pair off ----
-  //
-  // Whatever else happens, each class pairs off one of a few ways, and each pair goes whole; the
-  // pairs of two classes must then go in some order that the tiles allow. When no pairing of
-  // the two classes has one, the board is lost.
+  // ---- The ways a class can pair off ----
 
   struct TPairing {
     std::array<TTilePair, 2> Pairs{};
@@ -461,7 +455,7 @@ struct TSolver::TImpl {
   };
 
   // The pairings of a class of two or four tiles that match among themselves and keep each pair
-  // apart; -1 for any other class, which is left out.
+  // apart and unbarred; -1 for any other class, which is left out.
   int Pairings(int g, std::array<TPairing, 3>& out) const {
     if (Partner(g) != g) return -1;
     std::array<std::int16_t, 4> t{};
@@ -472,7 +466,7 @@ struct TSolver::TImpl {
     });
     int count = 0;
     if (n == 2) {
-      if (Apart(t[0], t[1]))
+      if (Pairable(t[0], t[1]))
         out[static_cast<std::size_t>(count++)] = {
             std::array<TTilePair, 2>{TTilePair{t[0], t[1]}, TTilePair{}}, 1};
       return count;
@@ -483,93 +477,10 @@ struct TSolver::TImpl {
     for (const auto& k : kSplits) {
       const TTilePair first{t[static_cast<std::size_t>(k[0])], t[static_cast<std::size_t>(k[1])]};
       const TTilePair second{t[static_cast<std::size_t>(k[2])], t[static_cast<std::size_t>(k[3])]};
-      if (Apart(first[0], first[1]) && Apart(second[0], second[1]))
+      if (Pairable(first[0], first[1]) && Pairable(second[0], second[1]))
         out[static_cast<std::size_t>(count++)] = {std::array<TTilePair, 2>{first, second}, 2};
     }
     return count;
-  }
-
-  // Pair p must go before pair q: a tile of p lies above one of q, a tile of q lies between p's
-  // in a row (it cannot go while both are there), or a tile of p lies beside q's outer ends.
-  bool GoesBefore(const TTilePair& p, const TTilePair& q) const {
-    for (const int b : q)
-      for (const int a : p)
-        if (above[static_cast<std::size_t>(b)].Test(a)) return true;
-    const auto rowEnds = [&](const TTilePair& r) {
-      return rightReach[static_cast<std::size_t>(r[1])].Test(r[0]) ? TTilePair{r[1], r[0]} : r;
-    };
-    const TTilePair pr = rowEnds(p), qr = rowEnds(q);
-    if (rightReach[static_cast<std::size_t>(pr[0])].Test(pr[1])) {
-      for (const int b : q)
-        if (rightReach[static_cast<std::size_t>(pr[0])].Test(b) &&
-            leftReach[static_cast<std::size_t>(pr[1])].Test(b))
-          return true;
-    }
-    if (rightReach[static_cast<std::size_t>(qr[0])].Test(qr[1])) {
-      const TLinks& left = links[static_cast<std::size_t>(qr[0])];
-      const TLinks& right = links[static_cast<std::size_t>(qr[1])];
-      for (const int a : p) {
-        for (int k = 0; k < left.LeftCount; ++k)
-          if (left.Left[static_cast<std::size_t>(k)] == a) return true;
-        for (int k = 0; k < right.RightCount; ++k)
-          if (right.Right[static_cast<std::size_t>(k)] == a) return true;
-      }
-    }
-    return false;
-  }
-
-  // Whether the pairs can go in some order: no cycle among at most four.
-  bool Orderable(const std::array<TTilePair, 4>& pairs, int n) const {
-    std::array<unsigned, 4> reach{};
-    for (int i = 0; i < n; ++i)
-      for (int j = 0; j < n; ++j)
-        if (i != j &&
-            GoesBefore(pairs[static_cast<std::size_t>(i)], pairs[static_cast<std::size_t>(j)]))
-          reach[static_cast<std::size_t>(i)] |= 1U << j;
-    for (int k = 0; k < n; ++k)
-      for (int i = 0; i < n; ++i)
-        if ((reach[static_cast<std::size_t>(i)] >> k) & 1U)
-          reach[static_cast<std::size_t>(i)] |= reach[static_cast<std::size_t>(k)];
-    for (int i = 0; i < n; ++i)
-      if ((reach[static_cast<std::size_t>(i)] >> i) & 1U) return false;
-    return true;
-  }
-
-  // Classes g and h (h == g for g alone) cannot both pair off in an order the tiles allow.
-  bool Incompatible(int g, int h) const {
-    std::array<TPairing, 3> pg{}, ph{};
-    const int ng = Pairings(g, pg);
-    const int nh = h == g ? 1 : Pairings(h, ph);
-    if (ng < 0 || nh < 0) return false;
-    for (int a = 0; a < ng; ++a) {
-      for (int b = 0; b < nh; ++b) {
-        std::array<TTilePair, 4> pairs{};
-        int n = 0;
-        for (int k = 0; k < pg[static_cast<std::size_t>(a)].Count; ++k)
-          pairs[static_cast<std::size_t>(n++)] =
-              pg[static_cast<std::size_t>(a)].Pairs[static_cast<std::size_t>(k)];
-        if (h != g)
-          for (int k = 0; k < ph[static_cast<std::size_t>(b)].Count; ++k)
-            pairs[static_cast<std::size_t>(n++)] =
-                ph[static_cast<std::size_t>(b)].Pairs[static_cast<std::size_t>(k)];
-        if (Orderable(pairs, n)) return false;
-      }
-    }
-    return true;
-  }
-
-  // Class g is incompatible with itself or with another class still on the board.
-  bool Deadlocked(int g) const {
-    if (remaining[static_cast<std::size_t>(g)] == 0) return false;
-    for (int h = 1; h < kMaxGroups; ++h)
-      if (remaining[static_cast<std::size_t>(h)] > 0 && Incompatible(g, h)) return true;
-    return false;
-  }
-
-  bool AnyDeadlocked() const {
-    for (int g = 1; g < kMaxGroups; ++g)
-      if (Deadlocked(g)) return true;
-    return false;
   }
 
   TBits Excluding(int t, const TBits& self) const {
@@ -580,105 +491,129 @@ struct TSolver::TImpl {
     return except;
   }
 
-  // The class of g can pair off only one way (one tile left on each side of the match).
-  bool SinglePairing(int g) const {
-    const int p = Partner(g), r = remaining[static_cast<std::size_t>(g)];
-    return p == g ? r == 2 : r == 1 && remaining[static_cast<std::size_t>(p)] == 1;
-  }
-
-  // ---- Cycles among pairs that can only go together ----
+  // ---- The board cleared with some classes paired one fixed way ----
   //
-  // A tile must go before the tiles it lies on. A pair that can only go together, x and y in one
-  // row with y to the right, must also go after what lies left of x and right of y, and before
-  // the tiles between them (the first of those to go would have both sides closed). A cycle of
-  // such orders through a pair means it can never go. Removing tiles only drops orders, so a new
-  // cycle can only pass through a pair that has just become one.
+  // An easier game: every tile outside a few classes may go alone whenever it is free, the tiles
+  // of those classes only in fixed pairs, both free at once. Taking a tile never makes another
+  // one un-free, so taking whatever can go until nothing can decides this game exactly. A real
+  // win is a win of the easier game for the pairing it uses: when no pairing of the classes
+  // clears the board, the board is lost.
 
-  std::array<std::uint32_t, kMaxTiles> seen{};
-  std::uint32_t seenMark = 0;
+  std::array<std::int16_t, kMaxTiles> fixedMate{};  // -1: the tile may go alone
+  std::array<std::int16_t, kMaxTiles> relaxQueue{};
+  TBits relaxLeft, relaxFree;
+  int relaxTop = 0, relaxCount = 0;
+  std::array<std::array<TPairing, 3>, kMaxGroups> classPairings{};
+  std::array<int, kMaxGroups> pairingCount{};
+  std::array<unsigned, kMaxGroups> clearing{};  // pairings that clear the board with the singles
 
-  // The other tile of t's pair when t's class can pair off only one way, else -1.
-  int MateOf(int t) const {
-    const int g = group[static_cast<std::size_t>(t)];
-    if (!SinglePairing(g)) return -1;
-    int mate = -1;
-    ForEachCommon(present, members[static_cast<std::size_t>(Partner(g))], TBits{}, [&](int m) {
-      if (m != t) mate = m;
-    });
-    return mate;
+  static bool AnyIn(const TBits& set, const auto& list, std::uint8_t n) {
+    for (int k = 0; k < n; ++k)
+      if (set.Test(list[static_cast<std::size_t>(k)])) return true;
+    return false;
   }
 
-  // A pair stands for itself by its lower tile.
-  int UnitOf(int t) const {
-    const int m = MateOf(t);
-    return m >= 0 ? std::min(t, m) : t;
-  }
-
-  bool Step(int to, int target) {
-    if (to == target) return true;
-    return seen[static_cast<std::size_t>(to)] != seenMark && Reaches(to, target);
-  }
-
-  // Whether the orders lead from unit u to target.
-  bool Reaches(int u, int target) {
-    seen[static_cast<std::size_t>(u)] = seenMark;
-    const int mate = MateOf(u);
-    for (const int member : {u, mate}) {
-      if (member < 0) continue;
-      const TLinks& l = links[static_cast<std::size_t>(member)];
-      for (int k = 0; k < l.BelowCount; ++k)
-        if (const int t = l.Below[static_cast<std::size_t>(k)];
-            present.Test(t) && Step(UnitOf(t), target))
-          return true;
-      // A neighbour that is the outer end of a pair in a row: that pair goes after.
-      for (int k = 0; k < l.RightCount; ++k) {
-        const int t = l.Right[static_cast<std::size_t>(k)];
-        if (!present.Test(t)) continue;
-        const int tm = MateOf(t);
-        if (tm >= 0 && rightReach[static_cast<std::size_t>(t)].Test(tm) &&
-            Step(std::min(t, tm), target))
-          return true;
-      }
-      for (int k = 0; k < l.LeftCount; ++k) {
-        const int t = l.Left[static_cast<std::size_t>(k)];
-        if (!present.Test(t)) continue;
-        const int tm = MateOf(t);
-        if (tm >= 0 && leftReach[static_cast<std::size_t>(t)].Test(tm) &&
-            Step(std::min(t, tm), target))
-          return true;
+  void RelaxTake(int t) {
+    relaxLeft.Reset(t);
+    --relaxCount;
+    const TLinks& l = links[static_cast<std::size_t>(t)];
+    for (int k = 0; k < l.DependentCount; ++k) {
+      const int d = l.Dependents[static_cast<std::size_t>(k)];
+      if (!relaxLeft.Test(d) || relaxFree.Test(d)) continue;
+      const TLinks& m = links[static_cast<std::size_t>(d)];
+      if (FreeByRule(AnyIn(relaxLeft, m.Above, m.AboveCount),
+                     !AnyIn(relaxLeft, m.Left, m.LeftCount),
+                     !AnyIn(relaxLeft, m.Right, m.RightCount))) {
+        relaxFree.Set(d);
+        relaxQueue[static_cast<std::size_t>(relaxTop++)] = static_cast<std::int16_t>(d);
       }
     }
-    if (mate < 0) return false;
-    int x = u, y = mate;
-    if (rightReach[static_cast<std::size_t>(y)].Test(x)) std::swap(x, y);
-    if (!rightReach[static_cast<std::size_t>(x)].Test(y)) return false;
-    bool found = false;
-    ForEachCommon(rightReach[static_cast<std::size_t>(x)], leftReach[static_cast<std::size_t>(y)],
-                  TBits{},
-                  [&](int m) { found = found || (present.Test(m) && Step(UnitOf(m), target)); });
+  }
+
+  // Whether the easier game with the pairs in fixedMate clears the board.
+  bool RelaxedClears() {
+    relaxLeft = present;
+    relaxFree = free;
+    relaxCount = presentCount;
+    relaxTop = 0;
+    ForEachCommon(free, present, TBits{}, [&](int t) {
+      relaxQueue[static_cast<std::size_t>(relaxTop++)] = static_cast<std::int16_t>(t);
+    });
+    while (relaxTop > 0) {
+      const int t = relaxQueue[static_cast<std::size_t>(--relaxTop)];
+      const int mate = fixedMate[static_cast<std::size_t>(t)];
+      if (!relaxLeft.Test(t) || (mate >= 0 && !relaxFree.Test(mate))) continue;
+      RelaxTake(t);
+      if (mate >= 0) RelaxTake(mate);
+    }
+    return relaxCount == 0;
+  }
+
+  void Fix(const TPairing& p, bool fixed) {
+    for (int k = 0; k < p.Count; ++k) {
+      const auto [a, b] = p.Pairs[static_cast<std::size_t>(k)];
+      fixedMate[static_cast<std::size_t>(a)] = fixed ? b : std::int16_t{-1};
+      fixedMate[static_cast<std::size_t>(b)] = fixed ? a : std::int16_t{-1};
+    }
+  }
+
+  void FixSingles(bool fixed) {
+    for (int g = 1; g < kMaxGroups; ++g)
+      if (pairingCount[static_cast<std::size_t>(g)] == 1)
+        Fix(classPairings[static_cast<std::size_t>(g)][0], fixed);
+  }
+
+  // With the singles fixed: whether some pairing of g (and of h, when h > 0) clears the board.
+  bool SomePairingClears(int g, int h) {
+    for (int a = 0; a < pairingCount[static_cast<std::size_t>(g)]; ++a) {
+      if (!((clearing[static_cast<std::size_t>(g)] >> a) & 1U)) continue;
+      Fix(classPairings[static_cast<std::size_t>(g)][static_cast<std::size_t>(a)], true);
+      bool clears = h <= 0 ? RelaxedClears() : SomePairingClears(h, 0);
+      Fix(classPairings[static_cast<std::size_t>(g)][static_cast<std::size_t>(a)], false);
+      if (clears) return true;
+    }
+    return false;
+  }
+
+  // Which pairings of g clear the board with the singles fixed.
+  unsigned ClearingPairings(int g) {
+    unsigned found = 0;
+    for (int a = 0; a < pairingCount[static_cast<std::size_t>(g)]; ++a) {
+      Fix(classPairings[static_cast<std::size_t>(g)][static_cast<std::size_t>(a)], true);
+      if (RelaxedClears()) found |= 1U << a;
+      Fix(classPairings[static_cast<std::size_t>(g)][static_cast<std::size_t>(a)], false);
+    }
     return found;
   }
 
-  // Whether the pair of t (if t's class pairs off one way only) lies on a cycle of orders.
-  bool Tangled(int t) {
-    if (MateOf(t) < 0) return false;
-    ++seenMark;
-    const int u = UnitOf(t);
-    return Reaches(u, u);
+  // The easier game clears the board for no pairing of the classes that pair off one way only,
+  // together with (`extra` 1) any one other class of two or four tiles, or (`extra` 2) any two.
+  bool RelaxedLost(int extra) {
+    for (int g = 1; g < kMaxGroups; ++g) {
+      const auto s = static_cast<std::size_t>(g);
+      pairingCount[s] = remaining[s] > 0 ? Pairings(g, classPairings[s]) : -1;
+      if (pairingCount[s] == 0) return true;
+    }
+    FixSingles(true);
+    bool lost = !RelaxedClears();
+    const auto open = [&](int g) { return pairingCount[static_cast<std::size_t>(g)] > 1; };
+    for (int g = 1; g < kMaxGroups && !lost && extra >= 1; ++g) {
+      if (!open(g)) continue;
+      clearing[static_cast<std::size_t>(g)] = ClearingPairings(g);
+      lost = clearing[static_cast<std::size_t>(g)] == 0;
+    }
+    for (int g = 1; g < kMaxGroups && !lost && extra >= 2; ++g)
+      for (int h = g + 1; h < kMaxGroups && !lost; ++h)
+        lost = open(g) && open(h) && !SomePairingClears(g, h);
+    FixSingles(false);
+    return lost;
   }
 
-  // After a pair of g's class went: the class's new pair, if it has become one.
-  bool TangledClass(int g) {
-    if (!SinglePairing(g)) return false;
-    int some = -1;
-    ForEachCommon(present, members[static_cast<std::size_t>(g)], TBits{}, [&](int t) { some = t; });
-    return some >= 0 && Tangled(some);
-  }
-
-  bool AnyTangled() {
-    for (int g = 1; g < kMaxGroups; ++g)
-      if (TangledClass(g)) return true;
-    return false;
+  // After a pair of g's class went: when the class now pairs off one way only, whether the
+  // easier game with it and the other such classes fixed fails. Otherwise nothing the test could
+  // answer has changed: taking tiles only makes the easier game easier.
+  bool RelaxedLostAfter(int g) {
+    return Partner(g) == g && remaining[static_cast<std::size_t>(g)] == 2 && RelaxedLost(0);
   }
 
   // ---- Moves ----
@@ -833,7 +768,7 @@ struct TSolver::TImpl {
         TakePair(move.A, move.B);
         Prefetch();
         const int g = group[static_cast<std::size_t>(move.A)];
-        if (!Stranded(g) && !Stranded(Partner(g)) && !TangledClass(g) && Search()) return true;
+        if (!Stranded(g) && !Stranded(Partner(g)) && !RelaxedLostAfter(g) && Search()) return true;
         UndoTo(before);
         pathLength = pathBefore;
         if (aborted) break;
@@ -927,15 +862,24 @@ TSolveResult TSolver::Solve(const TSolverBoard& board, std::uint64_t nodeLimit) 
   TImpl& s = *FImpl;
   s.SetUp(board);
   TSolveResult result;
-  if (!s.Balanced() || s.AnyStranded() || s.AnyTangled() || s.AnyDeadlocked()) {
+  if (!s.Balanced() || s.AnyStranded() || s.RelaxedLost(0)) {
     result.Answer = TSolveAnswer::NotWinnable;
     return result;
   }
   // Searches with a growing allowance and another order each time; positions proven lost stay in
   // the table for the next search. A search that ends within its allowance has tried everything.
-  bool won = false, complete = false;
+  // A board still open after a short search, or at the limit, gets the costlier test at the root:
+  // every two classes of two or four tiles tried in all their pairings.
+  bool won = false, complete = false, widelyTested = false;
   std::uint64_t used = 0;
   for (std::uint64_t restart = 1; !won && used < nodeLimit; ++restart) {
+    if (used >= kWideTestAfter && !widelyTested) {
+      widelyTested = true;
+      if (s.RelaxedLost(2)) {
+        complete = true;
+        break;
+      }
+    }
     s.nodes = 0;
     s.nodeLimit = std::min(nodeLimit - used, kRestartUnit * Luby(restart));
     s.aborted = false;
@@ -946,6 +890,7 @@ TSolveResult TSolver::Solve(const TSolverBoard& board, std::uint64_t nodeLimit) 
     complete = !s.aborted;
     if (complete) break;
   }
+  if (!won && !complete && !widelyTested) complete = s.RelaxedLost(2);
   result.Nodes = used;
   result.Answer = won        ? TSolveAnswer::Winnable
                   : complete ? TSolveAnswer::NotWinnable

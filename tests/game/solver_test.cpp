@@ -68,6 +68,21 @@ const std::vector<TBoardCase> kCases = {
      TSolveAnswer::Winnable},
 };
 
+// Lost boards whose dead end lies in a row: a tile there needs one side opened, and each side
+// waits on a pair that cannot go first. They are proven before any search.
+const std::vector<TBoardCase> kRowDeadEnds = {
+    {"a raised row whose middle tile waits on both pairs beside it",
+     false,
+     {{0, 0, 1, 1}, {2, 0, 1, 3}, {4, 0, 1, 2}, {6, 0, 1, 4}, {8, 0, 1, 2}, {8, 0, 0, 1},
+      {0, 4, 0, 3}, {4, 4, 0, 4}, {10, 8, 0, 5}, {14, 8, 0, 5}},
+     TSolveAnswer::NotWinnable},
+    {"the same with the middle tile one of four",
+     false,
+     {{0, 0, 1, 1}, {2, 0, 1, 3}, {4, 0, 1, 2}, {6, 0, 1, 4}, {8, 0, 1, 2}, {8, 0, 0, 1},
+      {0, 4, 0, 3}, {4, 4, 0, 3}, {8, 4, 0, 3}, {12, 4, 0, 4}},
+     TSolveAnswer::NotWinnable},
+};
+
 // NewGame on the pyramid below from seed 4242, three times, with the option off: the
 // fingerprints of the faces and the generator's state after, as the game dealt them before.
 constexpr std::array<std::uint64_t, 3> kOffFingerprints = {
@@ -145,6 +160,15 @@ TEST_F(SolverTest, HandMadeBoardsHaveTheirKnownAnswers) {
     const TSolveResult result = Solver.Solve(BoardOfGame());
     ASSERT_EQ(result.Answer, c.Answer);
     if (c.Answer == TSolveAnswer::Winnable) Replay(result);
+  }
+}
+
+TEST_F(SolverTest, RowDeadEndsAreProvenWithoutSearching) {
+  for (const TBoardCase& c : kRowDeadEnds) {
+    SCOPED_TRACE(c.Name);
+    PlaceCase(c);
+    EXPECT_EQ(Solver.Solve(BoardOfGame(), 0).Answer, c.Answer);
+    EXPECT_EQ(Solver.Solve(BoardOfGame()).Answer, c.Answer);
   }
 }
 
