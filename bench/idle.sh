@@ -3,7 +3,8 @@
 # 1280 x 1024 screen: CPU in % of one core (process total, every thread), the launch to a drawn
 # play screen and a click's way to the screen, as medians of interleaved runs.
 #   bench/idle.sh BIN_DIR [RUNS]   (BIN_DIR holds tessaline and DATAS; RUNS defaults to 7)
-#   IDLE_SAMPLE_S sets the seconds of each CPU sample (6); IDLE_PEERS the peers to run (all).
+#   IDLE_SAMPLE_S sets the seconds of each CPU sample (6); IDLE_PEERS the peers to run (all);
+#   IDLE_PARTS the figures taken after the launch (all: idle click hint paused menu hidden).
 # Needs Xvfb, xdotool, g++ with libX11 and libXtst; the peers (gnome-mahjongg, kmahjongg,
 # xmahjongg) are measured where they are installed.
 set -euo pipefail
@@ -13,6 +14,7 @@ export PATH=$PATH:/usr/games
 bin=$(cd "${1:?usage: idle.sh BIN_DIR [RUNS]}" && pwd)
 runs=${2:-7}
 sample=${IDLE_SAMPLE_S:-6}
+parts=" ${IDLE_PARTS-idle click hint paused menu hidden} "
 here=$(cd "$(dirname "$0")" && pwd)
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/tessaline-idle-XXXXXX")
 xvfb_pid='' app_pid=''
@@ -103,6 +105,9 @@ for mode in 0 -1; do
   stop_app
 done
 
+# Whether a figure is to be taken in this session.
+wanted() { [[ $parts == *" $1 "* ]]; }
+
 tessaline_run() {
   local mode=$1 name=$2 px0 py0 px1 py1 tx ty out
   read -r px0 py0 px1 py1 tx ty < <(panel_and_tile "$mode")
@@ -112,18 +117,24 @@ tessaline_run() {
   record "launch_$name" "$(awk -v ms="${out#* }" 'BEGIN { printf "%.3f", ms / 1000 }')"
   xdotool mousemove "$tx" "$((ty + 200))"
   sleep 2
-  record_cpu "idle_$name" "$app_pid"
-  record "click_$name" "$("$probe" click "$tx" "$ty")"
-  xdotool mousemove "$tx" "$((ty + 200))"
-  sleep 16  # the automatic hint of the easy level shows after 15 idle seconds
-  record_cpu "hint_$name" "$app_pid"
+  if wanted idle; then record_cpu "idle_$name" "$app_pid"; fi
+  if wanted click; then
+    record "click_$name" "$("$probe" click "$tx" "$ty")"
+    xdotool mousemove "$tx" "$((ty + 200))"
+  fi
+  if wanted hint; then
+    sleep 16  # the automatic hint of the easy level shows after 15 idle seconds
+    record_cpu "hint_$name" "$app_pid"
+  fi
   xdotool key p; sleep 1
-  record_cpu "paused_$name" "$app_pid"
+  if wanted paused; then record_cpu "paused_$name" "$app_pid"; fi
   xdotool key Escape; sleep 1
-  record_cpu "menu_$name" "$app_pid"
+  if wanted menu; then record_cpu "menu_$name" "$app_pid"; fi
   xdotool key Escape; sleep 0.5
-  xdotool search --onlyvisible --name '^Tessaline$' windowunmap >/dev/null; sleep 1
-  record_cpu "hidden_$name" "$app_pid"
+  if wanted hidden; then
+    xdotool search --onlyvisible --name '^Tessaline$' windowunmap >/dev/null; sleep 1
+    record_cpu "hidden_$name" "$app_pid"
+  fi
   stop_app
 }
 
