@@ -213,7 +213,7 @@ namespace {
 
 // Areas up to this many output pixels are kept, as many as kKeptAreas: the pulsing lines' bands
 // at every step of their pulse, without holding whole scaled scenes.
-constexpr long long kMaxKeptPixels = 1 << 16;
+constexpr long long kMaxKeptPixels = 1 << 15;
 constexpr std::size_t kKeptAreas = 32;
 
 // The scene pixels that the filter reads for `area`.
