@@ -4,7 +4,8 @@
 # play screen and a click's way to the screen, as medians of interleaved runs.
 #   bench/idle.sh BIN_DIR [RUNS]   (BIN_DIR holds tessaline and DATAS; RUNS defaults to 7)
 #   IDLE_SAMPLE_S sets the seconds of each CPU sample (6); IDLE_PEERS the peers to run (all);
-#   IDLE_LAUNCH_ONLY=1 measures the launch alone.
+#   IDLE_PARTS the figures taken after the launch (all: idle click hint paused menu hidden;
+#   empty: the launch alone).
 # Needs Xvfb, xdotool, g++ with libX11 and libXtst; the peers (gnome-mahjongg, kmahjongg,
 # xmahjongg) are measured where they are installed.
 set -euo pipefail
@@ -14,6 +15,7 @@ export PATH=$PATH:/usr/games
 bin=$(cd "${1:?usage: idle.sh BIN_DIR [RUNS]}" && pwd)
 runs=${2:-7}
 sample=${IDLE_SAMPLE_S:-6}
+parts=" ${IDLE_PARTS-idle click hint paused menu hidden} "
 here=$(cd "$(dirname "$0")" && pwd)
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/tessaline-idle-XXXXXX")
 xvfb_pid='' app_pid=''
@@ -104,6 +106,9 @@ for mode in 0 -1; do
   stop_app
 done
 
+# Whether a figure is to be taken in this session.
+wanted() { [[ $parts == *" $1 "* ]]; }
+
 tessaline_run() {
   local mode=$1 name=$2 px0 py0 px1 py1 tx ty out
   read -r px0 py0 px1 py1 tx ty < <(panel_and_tile "$mode")
@@ -111,21 +116,27 @@ tessaline_run() {
   out=$("$probe" launch "$tmp/ref$mode" "$px0" "$py0" "$px1" "$py1" -- "$tmp/game/tessaline")
   app_pid=${out%% *}
   record "launch_$name" "$(awk -v ms="${out#* }" 'BEGIN { printf "%.3f", ms / 1000 }')"
-  if [ -n "${IDLE_LAUNCH_ONLY:-}" ]; then stop_app; return; fi
+  if [[ -z ${parts// /} ]]; then stop_app; return; fi
   xdotool mousemove "$tx" "$((ty + 200))"
   sleep 2
-  record_cpu "idle_$name" "$app_pid"
-  record "click_$name" "$("$probe" click "$tx" "$ty")"
-  xdotool mousemove "$tx" "$((ty + 200))"
-  sleep 16  # the automatic hint of the easy level shows after 15 idle seconds
-  record_cpu "hint_$name" "$app_pid"
+  if wanted idle; then record_cpu "idle_$name" "$app_pid"; fi
+  if wanted click; then
+    record "click_$name" "$("$probe" click "$tx" "$ty")"
+    xdotool mousemove "$tx" "$((ty + 200))"
+  fi
+  if wanted hint; then
+    sleep 16  # the automatic hint of the easy level shows after 15 idle seconds
+    record_cpu "hint_$name" "$app_pid"
+  fi
   xdotool key p; sleep 1
-  record_cpu "paused_$name" "$app_pid"
+  if wanted paused; then record_cpu "paused_$name" "$app_pid"; fi
   xdotool key Escape; sleep 1
-  record_cpu "menu_$name" "$app_pid"
+  if wanted menu; then record_cpu "menu_$name" "$app_pid"; fi
   xdotool key Escape; sleep 0.5
-  xdotool search --onlyvisible --name '^Tessaline$' windowunmap >/dev/null; sleep 1
-  record_cpu "hidden_$name" "$app_pid"
+  if wanted hidden; then
+    xdotool search --onlyvisible --name '^Tessaline$' windowunmap >/dev/null; sleep 1
+    record_cpu "hidden_$name" "$app_pid"
+  fi
   stop_app
 }
 
@@ -149,7 +160,7 @@ peer_run() {
   out=$("$probe" launch "$tmp/ref_$2" 0 0 1280 1024 -- $1)
   app_pid=${out%% *}
   record "launch_$2" "$(awk -v ms="${out#* }" 'BEGIN { printf "%.3f", ms < 0 ? -1 : ms / 1000 }')"
-  if [ -n "${IDLE_LAUNCH_ONLY:-}" ]; then pkill -KILL -P "$app_pid" 2>/dev/null || true; stop_app; return; fi
+  if ! wanted idle; then pkill -KILL -P "$app_pid" 2>/dev/null || true; stop_app; return; fi
   sleep 3
   # Under a launcher the game is the launcher's newest child.
   local game

@@ -139,6 +139,15 @@ std::uint32_t Mix(std::uint32_t a, std::uint32_t b, std::uint32_t weight) {
 
 void ScaleSharp(const TBitmap32& scene, const TScenePlacement& p, const TRect& area,
                 std::uint32_t* output, int pitch) {
+  if (p.Scale == 1) {
+    for (int y = area.Top; y < area.Bottom; ++y, output += pitch) {
+      const TColor32* from = scene.Bits() +
+                             static_cast<std::size_t>(y - p.Target.Top) * scene.Width() +
+                             (area.Left - p.Target.Left);
+      for (int x = 0; x < area.Width(); ++x) output[x] = 0xFF000000u | from[x];
+    }
+    return;
+  }
   for (int y = area.Top; y < area.Bottom; ++y, output += pitch) {
     const TColor32* row =
         scene.Bits() + static_cast<std::size_t>((y - p.Target.Top) / p.Scale) * scene.Width();
@@ -198,4 +207,85 @@ void ScaleScene(const TBitmap32& scene, const TScenePlacement& placement, const 
   } else {
     ScaleLinear(scene, placement, area, output, pitch);
   }
+}
+
+namespace {
+
+// Areas up to this many output pixels are kept, as many as kKeptAreas: the pulsing lines' bands
+// at every step of their pulse, without holding whole scaled scenes.
+constexpr long long kMaxKeptPixels = 1 << 15;
+constexpr std::size_t kKeptAreas = 32;
+
+// The scene pixels that the filter reads for `area`.
+TRect SourceOf(const TScenePlacement& p, const TRect& area, int width, int height) {
+  const auto reach = [](int first, int last, int extent, int scene) {
+    const int low = SamplePosition(first, extent, scene) >> 8;
+    const int high = std::min((SamplePosition(last, extent, scene) >> 8) + 1, scene - 1);
+    return std::pair{low, high + 1};
+  };
+  const auto [left, right] =
+      reach(area.Left - p.Target.Left, area.Right - 1 - p.Target.Left, p.Target.Width(), width);
+  const auto [top, bottom] =
+      reach(area.Top - p.Target.Top, area.Bottom - 1 - p.Target.Top, p.Target.Height(), height);
+  return {left, top, right, bottom};
+}
+
+const TColor32* SceneRow(const TBitmap32& scene, const TRect& rect, int y) {
+  return scene.Bits() + static_cast<std::size_t>(y) * scene.Width() + rect.Left;
+}
+
+}  // namespace
+
+TScaledAreas::TKept* TScaledAreas::Find(const TBitmap32& scene, const TRect& area) {
+  for (TKept& kept : FKept) {
+    if (kept.Area != area) continue;
+    const TRect& source = kept.Source;
+    const auto span = static_cast<std::size_t>(source.Width());
+    bool same = true;
+    for (int y = source.Top; same && y < source.Bottom; ++y)
+      same = std::equal(SceneRow(scene, source, y), SceneRow(scene, source, y) + span,
+                        kept.SourcePixels.begin() +
+                            static_cast<std::ptrdiff_t>((y - source.Top) * span));
+    if (same) return &kept;
+  }
+  return nullptr;
+}
+
+TScaledAreas::TKept& TScaledAreas::Slot() {
+  if (FKept.size() < kKeptAreas) return FKept.emplace_back();
+  return *std::min_element(FKept.begin(), FKept.end(), [](const TKept& a, const TKept& b) {
+    return a.LastUse < b.LastUse;
+  });
+}
+
+void TScaledAreas::Scale(const TBitmap32& scene, const TScenePlacement& placement,
+                         const TRect& area, std::uint32_t* output, int pitch) {
+  const long long pixels = static_cast<long long>(area.Width()) * area.Height();
+  if (placement.Sharp || pixels > kMaxKeptPixels || area.Width() <= 0 || area.Height() <= 0) {
+    ScaleScene(scene, placement, area, output, pitch);
+    return;
+  }
+  if (placement != FPlacement) {
+    FKept.clear();
+    FPlacement = placement;
+  }
+  const auto width = static_cast<std::size_t>(area.Width());
+  TKept* kept = Find(scene, area);
+  if (kept) {
+    ++FReused;
+  } else {
+    kept = &Slot();
+    kept->Area = area;
+    kept->Source = SourceOf(placement, area, scene.Width(), scene.Height());
+    kept->SourcePixels.clear();
+    for (int y = kept->Source.Top; y < kept->Source.Bottom; ++y)
+      kept->SourcePixels.insert(kept->SourcePixels.end(), SceneRow(scene, kept->Source, y),
+                                SceneRow(scene, kept->Source, y) + kept->Source.Width());
+    kept->Scaled.resize(width * static_cast<std::size_t>(area.Height()));
+    ScaleScene(scene, placement, area, kept->Scaled.data(), area.Width());
+  }
+  kept->LastUse = ++FUses;
+  for (int y = 0; y < area.Height(); ++y)
+    std::copy_n(kept->Scaled.data() + static_cast<std::size_t>(y) * width, width,
+                output + static_cast<std::ptrdiff_t>(y) * pitch);
 }

@@ -1,7 +1,9 @@
 // How the scene reaches the window: where it lies and how it is scaled, the rectangles that
-// changed since the last present, and the scaling itself for a window drawn without a GPU.
+// changed since the last present, and the scaling itself for a window drawn without a GPU, with
+// the small scaled areas kept for the next time the same pixels come.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -56,3 +58,32 @@ TRect OutputRectOf(const TScenePlacement& placement, const TRect& sceneRect);
 // row. Any part drawn alone gives the same pixels as the whole.
 void ScaleScene(const TBitmap32& scene, const TScenePlacement& placement, const TRect& area,
                 std::uint32_t* output, int pitch);
+
+// Small filtered areas kept once scaled: a pulse that cycles through a few looks is scaled once
+// per look. An area is served from a kept copy only for the same placement, the same output area
+// and the same scene pixels under it (the filter's reach included); any other scaling of
+// ScaleScene's is done afresh. A new placement drops what was kept.
+class TScaledAreas {
+ public:
+  // Writes `area` as ScaleScene does.
+  void Scale(const TBitmap32& scene, const TScenePlacement& placement, const TRect& area,
+             std::uint32_t* output, int pitch);
+  // How many areas came from kept copies so far.
+  std::size_t Reused() const { return FReused; }
+
+ private:
+  struct TKept {
+    TRect Area;
+    TRect Source;                       // the scene pixels that the area reads
+    std::vector<TColor32> SourcePixels;
+    std::vector<std::uint32_t> Scaled;  // Area's pixels, row after row
+    std::uint64_t LastUse = 0;
+  };
+  TKept* Find(const TBitmap32& scene, const TRect& area);
+  TKept& Slot();
+
+  TScenePlacement FPlacement;
+  std::vector<TKept> FKept;
+  std::uint64_t FUses = 0;
+  std::size_t FReused = 0;
+};

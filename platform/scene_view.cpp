@@ -1,5 +1,6 @@
 // The scene view over SDL: the choice of the drawing path, the GPU texture with its changed
-// rectangles uploaded, and the window-pixel path that scales and sends only what changed.
+// rectangles uploaded, and the window-pixel path that scales (or reuses) and sends only what
+// changed.
 #include "platform/scene_view.h"
 
 #include <algorithm>
@@ -127,10 +128,10 @@ void TSceneView::ScaleIntoSurface(SDL_Surface* surface, const TBitmap32& scene, 
   auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
   if (SceneChannelOrder(surface)) {
     auto* first = reinterpret_cast<std::uint32_t*>(pixels + area.Top * surface->pitch) + area.Left;
-    ScaleScene(scene, placement, area, first, surface->pitch / 4);
+    FScaled.Scale(scene, placement, area, first, surface->pitch / 4);
   } else {
     FConvert.resize(static_cast<std::size_t>(area.Width()) * area.Height());
-    ScaleScene(scene, placement, area, FConvert.data(), area.Width());
+    FScaled.Scale(scene, placement, area, FConvert.data(), area.Width());
     SDL_ConvertPixels(
         area.Width(), area.Height(), SDL_PIXELFORMAT_ARGB8888, FConvert.data(), area.Width() * 4,
         surface->format->format,

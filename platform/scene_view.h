@@ -45,4 +45,5 @@ class TSceneView {
   bool FVsync = false;
   TColor32 FBars = 0xFF000000u;
   std::vector<std::uint32_t> FConvert;  // scaled pixels for a window of another pixel format
+  TScaledAreas FScaled;
 };

@@ -39,6 +39,7 @@ void ResetRenderState() {
   ResetBoardLayout();
   SceneBitmap.SetSize(0, 0);
   Drawing = TDrawingState{};
+  PulseLooks = TPulseLooks{};
   HoverHighlight = true;
   Panel = TPanelState{};
   HoveredButton = 0;

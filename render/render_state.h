@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "game/game.h"
 #include "game/tile_shape.h"
@@ -97,6 +99,18 @@ struct TDrawingState {
 };
 
 inline TDrawingState Drawing;
+
+// The looks of the pulsing line drawn so far, one per opacity: the concealed board under it does
+// not change while it pulses, so each look is drawn once. Glyph and At say which line; Shown is
+// the look that the scene holds there now (-1 none). Emptied when its screen is drawn anew.
+struct TPulseLooks {
+  TRect Glyph;
+  TPoint At;
+  std::vector<std::pair<std::uint8_t, TBitmap32>> Looks;
+  int Shown = -1;
+};
+
+inline TPulseLooks PulseLooks;
 
 // The player's setting: the tile under the pointer is highlighted.
 inline bool HoverHighlight = true;

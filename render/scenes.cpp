@@ -77,13 +77,41 @@ void DrawLine(const TRect& glyph, int drop) {
   DrawGlyph(SceneBitmap, glyph, LinePosition(glyph, drop));
 }
 
+// Whether the kept looks are of this line and the scene still holds the one last put there.
+bool LooksHold(const TRect& glyph, TPoint at) {
+  if (PulseLooks.Glyph != glyph || PulseLooks.At != at || PulseLooks.Shown < 0) return false;
+  const TBitmap32& shown = PulseLooks.Looks[static_cast<std::size_t>(PulseLooks.Shown)].second;
+  for (int y = 0; y < shown.Height(); ++y) {
+    const TColor32* scene =
+        SceneBitmap.Bits() + static_cast<std::size_t>(at.Y + y) * SceneBitmap.Width() + at.X;
+    const TColor32* look = shown.Bits() + static_cast<std::size_t>(y) * shown.Width();
+    if (!std::equal(look, look + shown.Width(), scene)) return false;
+  }
+  return true;
+}
+
+// The index of the line's look at an opacity, drawn over the concealed board the first time.
+int PulseLook(const TRect& glyph, TPoint at, std::uint8_t opacity) {
+  auto& looks = PulseLooks.Looks;
+  const auto found = std::find_if(looks.begin(), looks.end(),
+                                  [&](const auto& look) { return look.first == opacity; });
+  if (found != looks.end()) return static_cast<int>(found - looks.begin());
+  Scratch->SetSize(glyph.Width(), glyph.Height());
+  DrawBoardConcealed(*Scratch, -at.X, -at.Y, kPlainPlate.X, kPlainPlate.Y);
+  DrawGlyph(*Scratch, glyph, {0, 0}, opacity);
+  looks.emplace_back(opacity, *Scratch);
+  return static_cast<int>(looks.size()) - 1;
+}
+
 // One frame of a line that pulses from the pause time on, over the concealed board.
 void PulseLine(const TRect& glyph, int drop) {
   const TPoint at = LinePosition(glyph, drop);
-  Scratch->SetSize(glyph.Width(), glyph.Height());
-  DrawBoardConcealed(*Scratch, -at.X, -at.Y, kPlainPlate.X, kPlainPlate.Y);
-  DrawGlyph(*Scratch, glyph, {0, 0}, PulseOpacity(Game.GameClock - Game.PausedAt));
-  DrawCell(SceneBitmap, at, *Scratch, Scratch->BoundsRect(), 255, dmOpaque);
+  const bool inside = at.X >= 0 && at.Y >= 0 && at.X + glyph.Width() <= SceneBitmap.Width() &&
+                      at.Y + glyph.Height() <= SceneBitmap.Height();
+  if (!inside || !LooksHold(glyph, at)) PulseLooks = TPulseLooks{glyph, at, {}, -1};
+  PulseLooks.Shown = PulseLook(glyph, at, PulseOpacity(Game.GameClock - Game.PausedAt));
+  TBitmap32& look = PulseLooks.Looks[static_cast<std::size_t>(PulseLooks.Shown)].second;
+  DrawCell(SceneBitmap, at, look, look.BoundsRect(), 255, dmOpaque);
 }
 
 int PauseLineDrop() { return 2 * PauseWordRect.Height(); }
@@ -206,6 +234,7 @@ void ReshuffleStep() {
 }
 
 void DrawPauseScreen(bool menuOpen) {
+  PulseLooks = TPulseLooks{};
   ConcealPlayArea();
   if (menuOpen) {
     DimSceneArea(MenuDimAlpha);
@@ -223,6 +252,7 @@ TRect PauseLineArea() {
 }
 
 void DrawEndScreen(bool lost) {
+  PulseLooks = TPulseLooks{};
   ConcealPlayArea();
   DrawCentredPair(FirstWordRect, lost ? LostWordRect : SolvedWordRect);
   if (Game.NoAnimations && Game.NewRecord) DrawLine(NewRecordRect, NewRecordDrop());

@@ -1,4 +1,5 @@
-// The changed rectangles of a scene between two presents.
+// The changed rectangles of a scene between two presents, its placement and scaling, and the
+// scaled areas kept for reuse.
 #include "platform/scene_output.h"
 
 #include <gtest/gtest.h>
@@ -85,7 +86,8 @@ std::vector<std::uint32_t> Scaled(const TBitmap32& scene, const TScenePlacement&
 
 TEST(SceneOutput, ScalingAPartGivesThePixelsOfTheWhole) {
   const TBitmap32 scene = TestScene();
-  for (const TPoint size : {TPoint{1600, 1200}, TPoint{1280, 1024}, TPoint{640, 480}}) {
+  for (const TPoint size :
+       {TPoint{800, 600}, TPoint{1600, 1200}, TPoint{1280, 1024}, TPoint{640, 480}}) {
     const TScenePlacement p = PlaceScene(size.X, size.Y);
     const std::vector<std::uint32_t> whole = Scaled(scene, p, p.Target, size.X);
     const TRect changed{123, 77, 131, 90};
@@ -107,6 +109,13 @@ TEST(SceneOutput, SharpScalingRepeatsEachPixelAndTheFilterBlends) {
       for (int dx = 0; dx < 2; ++dx)
         EXPECT_EQ(sharp[(2 * at.Y + dy) * 1600 + 2 * at.X + dx],
                   0xFF000000u | scene.Pixel(at.X, at.Y));
+  // At one, the scene's own pixels, made opaque.
+  TBitmap32 clear = scene;
+  clear.SetPixel(5, 7, 0x00123456u);
+  const TScenePlacement one = PlaceScene(800, 600);
+  const std::vector<std::uint32_t> same = Scaled(clear, one, {0, 5, 800, 9}, 800);
+  EXPECT_EQ(same[7 * 800 + 5], 0xFF123456u);
+  EXPECT_EQ(same[8 * 800 + 799], 0xFF000000u | scene.Pixel(799, 8));
   // Output column 1 of a 1.6 scale samples scene column 0.44: between columns 0 and 1.
   const TScenePlacement fit = PlaceScene(1280, 960);
   const std::vector<std::uint32_t> soft = Scaled(scene, fit, fit.Target, 1280);
@@ -115,6 +124,92 @@ TEST(SceneOutput, SharpScalingRepeatsEachPixelAndTheFilterBlends) {
   EXPECT_LT(red(soft[1]), red(scene.Pixel(1, 0)));
   // The changed rectangle of a sharp scale is exactly its pixels.
   EXPECT_EQ(OutputRectOf(two, {10, 20, 30, 40}), (TRect{20, 40, 60, 80}));
+}
+
+std::vector<std::uint32_t> ScaledThroughKept(TScaledAreas& kept, const TBitmap32& scene,
+                                             const TScenePlacement& p, const TRect& area) {
+  std::vector<std::uint32_t> out(static_cast<std::size_t>(area.Width()) * area.Height());
+  kept.Scale(scene, p, area, out.data(), area.Width());
+  return out;
+}
+
+std::vector<std::uint32_t> ScaledAfresh(const TBitmap32& scene, const TScenePlacement& p,
+                                        const TRect& area) {
+  std::vector<std::uint32_t> out(static_cast<std::size_t>(area.Width()) * area.Height());
+  ScaleScene(scene, p, area, out.data(), area.Width());
+  return out;
+}
+
+// A line that pulses between two looks is scaled once per look; a change anywhere under the
+// filter's reach, or another window size, is scaled afresh.
+TEST(SceneOutput, KeptAreasGiveThePixelsOfAFreshScaling) {
+  const TScenePlacement full = PlaceScene(1280, 1024);
+  const TRect line{300, 400, 500, 416};
+  const TRect area = OutputRectOf(full, line);
+  TBitmap32 dim = TestScene(), bright = dim;
+  for (int x = line.Left; x < line.Right; x += 3) bright.SetPixel(x, 405, Color32(250, 240, 230));
+
+  TScaledAreas kept;
+  for (int step = 0; step < 6; ++step) {
+    const TBitmap32& look = step % 2 ? bright : dim;
+    ASSERT_EQ(ScaledThroughKept(kept, look, full, area), ScaledAfresh(look, full, area)) << step;
+  }
+  EXPECT_EQ(kept.Reused(), 4u) << "each look scaled once";
+
+  // The outermost scene pixels that the area's output depends on, found by trying, and the
+  // ones just beyond them.
+  const auto matters = [&](TPoint at) {
+    TBitmap32 look = dim;
+    look.SetPixel(at.X, at.Y, ~dim.Pixel(at.X, at.Y) | 0xFF000000u);
+    return ScaledAfresh(look, full, area) != ScaledAfresh(dim, full, area);
+  };
+  const auto outermost = [&](TPoint from, TPoint step) {
+    TPoint at = from;
+    while (matters({at.X + step.X, at.Y + step.Y})) at = {at.X + step.X, at.Y + step.Y};
+    return at;
+  };
+  const TPoint left = outermost({line.Left, 405}, {-1, 0});
+  const TPoint right = outermost({line.Right - 1, 405}, {1, 0});
+  const TPoint top = outermost({350, line.Top}, {0, -1});
+  const TPoint bottom = outermost({350, line.Bottom - 1}, {0, 1});
+  const struct {
+    const char* What;
+    TPoint Pixel;  // changed in the dim look
+    TPoint Window;
+    bool Reused;
+  } cases[] = {
+      {"the same look again", {-1, -1}, {1280, 1024}, true},
+      {"a pixel of the line", {400, 410}, {1280, 1024}, false},
+      {"the leftmost pixel read", left, {1280, 1024}, false},
+      {"the rightmost pixel read", right, {1280, 1024}, false},
+      {"the top pixel read", top, {1280, 1024}, false},
+      {"the bottom pixel read", bottom, {1280, 1024}, false},
+      {"a pixel beyond the reach", {right.X + 1, 405}, {1280, 1024}, true},
+      {"another window size", {-1, -1}, {1024, 768}, false},
+  };
+  for (const auto& c : cases) {
+    TBitmap32 look = dim;
+    if (c.Pixel.X >= 0) look.SetPixel(c.Pixel.X, c.Pixel.Y, ~dim.Pixel(c.Pixel.X, c.Pixel.Y));
+    const TScenePlacement p = PlaceScene(c.Window.X, c.Window.Y);
+    TScaledAreas warm;
+    ScaledThroughKept(warm, dim, full, area);
+    EXPECT_EQ(ScaledThroughKept(warm, look, p, area), ScaledAfresh(look, p, area)) << c.What;
+    EXPECT_EQ(warm.Reused(), c.Reused ? 1u : 0u) << c.What;
+  }
+}
+
+// Sharp scaling and whole scenes are cheap or rare enough to scale each time.
+TEST(SceneOutput, KeptAreasAreOnlyTheSmallFilteredOnes) {
+  const TBitmap32 scene = TestScene();
+  TScaledAreas kept;
+  const TScenePlacement two = PlaceScene(1600, 1200), full = PlaceScene(1280, 1024);
+  for (int k = 0; k < 2; ++k) {
+    EXPECT_EQ(ScaledThroughKept(kept, scene, two, {20, 40, 60, 80}),
+              ScaledAfresh(scene, two, {20, 40, 60, 80}));
+    EXPECT_EQ(ScaledThroughKept(kept, scene, full, full.Target),
+              ScaledAfresh(scene, full, full.Target));
+  }
+  EXPECT_EQ(kept.Reused(), 0u);
 }
 
 TEST(SceneOutput, TheBarsTakeTheColourOfTheScenesEdge) {

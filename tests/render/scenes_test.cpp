@@ -133,6 +133,39 @@ TEST_F(SceneTest, PauseLinePulsesFromThePauseTime) {
   EXPECT_EQ(SceneAt({line.X + 24, line.Y}), kBackground) << "nothing beside the line";
 }
 
+// Each look of the pulse is drawn once; a board changed under the line shows at once, whether
+// the pause screen was drawn anew or something else drew over the line.
+TEST_F(SceneTest, PauseLineLooksAreKeptWhileTheBoardUnderThemStays) {
+  const TPoint line{88, 89};
+  const TColor32 glyph = Glyph(GlyphPauseLine);
+  const auto step = [&](std::uint32_t ms) {
+    Game.PausedAt = Game.GameClock - ms;
+    PauseLineStep();
+    return SceneAt(line);
+  };
+  DrawPauseScreen(false);
+  for (std::uint32_t ms = 0; ms < 2 * 1728; ms += 216)
+    EXPECT_EQ(step(ms), BlendPixel(glyph, BoardColour(line.X, line.Y), PulseOpacity(ms))) << ms;
+  EXPECT_EQ(PulseLooks.Looks.size(), 5u) << "0, 98, 180, 236 and 255";
+
+  const struct {
+    const char* What;
+    bool Redrawn;  // the pause screen drawn anew after the change
+  } cases[] = {{"the pause screen drawn anew", true}, {"the line drawn over", false}};
+  TColor32 board = Color32(200, 10, 10);
+  for (const auto& c : cases) {
+    board ^= 0x00FFFFFFu;
+    BoardImage->SetPixel(line.X, line.Y, board);
+    if (c.Redrawn) {
+      DrawPauseScreen(false);
+    } else {
+      SceneBitmap.SetPixel(line.X, line.Y, kBackground);
+    }
+    EXPECT_EQ(step(864), BlendPixel(glyph, board, 255)) << c.What;
+    EXPECT_EQ(step(216), BlendPixel(glyph, board, 98)) << c.What;
+  }
+}
+
 TEST_F(SceneTest, EndScreenShowsLostOrSolvedAndTheRecordLine) {
   const struct {
     bool lost, noAnim, record;
