@@ -35,18 +35,25 @@ xvfb_pid=$!
 read -r -t 10 -u "$xvfb_fd" display || { echo "Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$display" SDL_AUDIODRIVER=dummy
 
-# CPU time of a process and all its threads, and of its main thread alone, in nanoseconds.
+# CPU time of a process and all its threads, and of its main thread alone, in nanoseconds, then
+# the list of its threads.
 cpu_ns() {
-  local all main
+  local all main tasks
   all=$(cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { print s + 0 }')
   main=$(awk '{ print $1 }' /proc/"$1"/task/"$1"/schedstat 2>/dev/null || echo 0)
-  echo "$all $main"
+  tasks=$(ls /proc/"$1"/task 2>/dev/null | sort | tr '\n' ,)
+  echo "$all $main $tasks"
 }
 # % of one core over the next $sample seconds: the process, and its main thread (without the
-# sound's own thread).
+# sound's own thread). A thread that ends takes its time with it, so a sample during which the
+# threads changed is taken again.
 cpu_percent() {
-  local a b
-  a=$(cpu_ns "$1"); sleep "$sample"; b=$(cpu_ns "$1")
+  local a b try
+  for try in 1 2 3; do
+    a=$(cpu_ns "$1"); sleep "$sample"; b=$(cpu_ns "$1")
+    [ "${a##* }" = "${b##* }" ] && break
+    echo "idle.sh: the threads of $1 changed during a sample (try $try)" >&2
+  done
   awk -v a="$a" -v b="$b" -v s="$sample" 'BEGIN {
     split(a, x, " "); split(b, y, " ")
     printf "%.3f %.3f\n", (y[1] - x[1]) / (s * 1e7), (y[2] - x[2]) / (s * 1e7) }'
