@@ -4,7 +4,8 @@
 # play screen and a click's way to the screen, as medians of interleaved runs.
 #   bench/idle.sh BIN_DIR [RUNS]   (BIN_DIR holds tessaline and DATAS; RUNS defaults to 7)
 #   IDLE_SAMPLE_S sets the seconds of each CPU sample (6); IDLE_PEERS the peers to run (all);
-#   IDLE_LAUNCH_ONLY=1 measures the launch alone.
+#   IDLE_LAUNCH_ONLY=1 measures the launch alone; IDLE_PARTS=idle the launch, the idle screen and
+#   the click; IDLE_AUDIODRIVER names SDL's sound driver (dummy: no sound server).
 # Needs Xvfb, xdotool, g++ with libX11 and libXtst; the peers (gnome-mahjongg, kmahjongg,
 # xmahjongg) are measured where they are installed.
 set -euo pipefail
@@ -31,7 +32,7 @@ exec {xvfb_fd}<> <(:)
 Xvfb -displayfd "$xvfb_fd" -screen 0 1280x1024x24 -br -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
 read -r -t 10 -u "$xvfb_fd" display || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$display" SDL_AUDIODRIVER=dummy
+export DISPLAY=":$display" SDL_AUDIODRIVER=${IDLE_AUDIODRIVER:-dummy}
 
 # CPU time of a process and all its threads, and of its main thread alone, in nanoseconds.
 cpu_ns() {
@@ -116,6 +117,7 @@ tessaline_run() {
   sleep 2
   record_cpu "idle_$name" "$app_pid"
   record "click_$name" "$("$probe" click "$tx" "$ty")"
+  if [ "${IDLE_PARTS:-all}" = idle ]; then stop_app; return; fi
   xdotool mousemove "$tx" "$((ty + 200))"
   sleep 16  # the automatic hint of the easy level shows after 15 idle seconds
   record_cpu "hint_$name" "$app_pid"
