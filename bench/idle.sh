@@ -5,7 +5,7 @@
 #   bench/idle.sh BIN_DIR [RUNS]   (BIN_DIR holds tessaline and DATAS; RUNS defaults to 7)
 #   IDLE_SAMPLE_S sets the seconds of each CPU sample (6); IDLE_PEERS the peers to run (all);
 #   IDLE_PARTS the figures taken after the launch (all: idle click hint paused menu hidden;
-#   empty: the launch alone).
+#   empty: the launch alone); IDLE_AUDIODRIVER names SDL's sound driver (dummy: no sound server).
 # Needs Xvfb, xdotool, g++ with libX11 and libXtst; the peers (gnome-mahjongg, kmahjongg,
 # xmahjongg) are measured where they are installed.
 set -euo pipefail
@@ -33,7 +33,7 @@ exec {xvfb_fd}<> <(:)
 Xvfb -displayfd "$xvfb_fd" -screen 0 1280x1024x24 -br -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
 read -r -t 10 -u "$xvfb_fd" display || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$display" SDL_AUDIODRIVER=dummy
+export DISPLAY=":$display" SDL_AUDIODRIVER=${IDLE_AUDIODRIVER:-dummy}
 
 # CPU time of a process and all its threads, and of its main thread alone, in nanoseconds, then
 # the list of its threads.

@@ -24,6 +24,7 @@
 
 #include "platform/audio.h"
 #include "platform/checked.h"
+#include "platform/device_closer.h"
 #include "platform/pcm_decode.h"
 
 void ReleaseSoundThreadState() { SDL_TLSCleanup(); }
@@ -39,8 +40,8 @@ constexpr TAudioChannel kMusicChannel = kSpan - 1;
 constexpr std::int32_t kMaxSerial = std::numeric_limits<std::int32_t>::max() / kSpan - 1;
 // Effects start within about 23 ms. The music needs no quick start: long buffers wake its thread
 // about five times a second. Closing a device waits for SDL to play out about three of its
-// buffers, so the mixer's device, which the end of the program closes, keeps them short even
-// where no one hears it.
+// buffers: the music's closes away from the game's thread; the mixer's, which the end of the
+// program closes meanwhile, keeps them short even where no one hears it.
 constexpr int kBufferFrames = 1024;
 constexpr int kMusicBufferFrames = 8192;
 constexpr int kUnheardBufferFrames = 2048;
@@ -179,6 +180,7 @@ class TMixerBackend final : public TAudioBackend {
       for (auto& [handle, sample] : FSamples) Mix_FreeChunk(sample.Chunk);
       FSamples.clear();
       Mix_Quit();
+      FMusicCloser.Wait();
       FOpen = false;
       FCheckAt.reset();
     }
@@ -318,9 +320,13 @@ class TMixerBackend final : public TAudioBackend {
     return it != FStreams.end() && !it->second->Ended();
   }
 
-  // Either way, the music's thread has left the piece on return.
+  // Either way, the music's thread has left the piece on return: a paused device no longer calls
+  // back, and plays out what it holds while it closes in the background.
   void StopMusic() {
-    if (FMusicDevice != 0) SDL_CloseAudioDevice(FMusicDevice);
+    if (FMusicDevice != 0) {
+      SDL_PauseAudioDevice(FMusicDevice, 1);
+      FMusicCloser.Close(FMusicDevice);
+    }
     if (FHooked) {
       Mix_HookMusic(nullptr, nullptr);
       ArmQuietCheck();
@@ -332,6 +338,8 @@ class TMixerBackend final : public TAudioBackend {
 
   // Reopens a device closed for quiet as it was, before anything is played or decoded on it.
   bool OpenMusicDevice(TMusicPiece& piece) {
+    // A driver may offer no second device while the last one still closes.
+    FMusicCloser.Wait();
     SDL_AudioSpec wanted{};
     wanted.freq = FRate;
     wanted.format = FFormat;
@@ -458,6 +466,10 @@ class TMixerBackend final : public TAudioBackend {
   std::map<TAudioHandle, std::unique_ptr<TMusicPiece>> FStreams;
   std::array<std::int32_t, kSpan> FSerial{};
   std::array<int, kSpan> FVolumes{};
+  TDeviceCloser FMusicCloser{[](std::uint32_t device) {
+    SDL_CloseAudioDevice(device);
+    ReleaseSoundThreadState();
+  }};
 };
 
 }  // namespace

@@ -658,6 +658,8 @@ void TMainForm::ShutDown() {
   if (FShutDown) return;
   FShutDown = true;
   FWindow.SetFrameHandler({});
+  // The music's device takes about half a second to close: it closes while the files are written.
+  StopMusicForEnd();
   // A file that cannot be written is reported, and the others are still written.
   RunGuarded(WriteFirstSettings);
   RunGuarded([] { SaveFavourites(Favourites); });

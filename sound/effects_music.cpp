@@ -229,6 +229,11 @@ void ResumeSound(bool clockWarningShown) {
   if (EffectsOn && clockWarningShown && !EffectPlaying(kClockSlot)) PlayEffect(kClockSlot);
 }
 
+void StopMusicForEnd() {
+  FinishLoading(false);
+  StopStream(MusicStream);
+}
+
 void ReleaseSound() {
   FinishLoading(false);
   for (std::size_t s = 1; s <= kEffectSlots; ++s) EmptySlot(s);

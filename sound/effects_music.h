@@ -71,6 +71,9 @@ void PauseSound();
 // Restarts the music; with clockWarningShown (a timed game whose time bar last showed 15 % or
 // less) also the time warning, unless it still sounds.
 void ResumeSound(bool clockWarningShown);
+// The first step of the end of the program: the music stops, and its device closes meanwhile.
+// A failed loading is not reported any more.
+void StopMusicForEnd();
 void ReleaseSound();
 // Released, with the flags and the music volume at their start values.
 void ResetSoundState();

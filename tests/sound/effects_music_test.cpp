@@ -460,6 +460,17 @@ TEST_F(SoundTest, SoundPauseLeavesMusicAloneWhenMusicIsOff) {
   EXPECT_EQ(Rec->PlayingStream, MusicStream);
 }
 
+// The end of the program goes on past a loading that failed beside it.
+TEST_F(SoundTest, SoundStopMusicForEndStopsTheMusicPastAFailedLoading) {
+  StartWithEffectsAndMusic();
+  StartMusic();
+  std::filesystem::remove(ResolveDataName("Sounds\\Default_Hint.Q7V"));
+  TSoundLoading loading("Plain", "Plain", nullptr);
+  StopMusicForEnd();
+  EXPECT_EQ(Rec->PlayingStream, 0);
+  EXPECT_NE(MusicStream, 0);
+}
+
 TEST_F(SoundTest, SoundReleaseFreesEverything) {
   StartWithEffectsAndMusic();
   StartMusic();
