@@ -452,10 +452,16 @@ struct TSolver::TImpl {
   struct TPairing {
     std::array<TTilePair, 2> Pairs{};
     int Count = 0;
+    int Split = 0;  // for four tiles: which of the three ways
   };
 
-  // The pairings of a class of two or four tiles that match among themselves and keep each pair
-  // apart and unbarred; -1 for any other class, which is left out.
+  // Per class of four, the ways (bit per split) that no win from the starting board uses: the
+  // easier game failed for them there. A win from a position below, where the class still has
+  // its four tiles, makes a win from the start with the class paired the same way.
+  std::array<std::uint8_t, kMaxGroups> failedSplits{};
+
+  // The pairings of a class of two or four tiles that match among themselves, keep each pair
+  // apart and unbarred, and are not known to fail; -1 for any other class, which is left out.
   int Pairings(int g, std::array<TPairing, 3>& out) const {
     if (Partner(g) != g) return -1;
     std::array<std::int16_t, 4> t{};
@@ -474,11 +480,14 @@ struct TSolver::TImpl {
     if (n != 4) return -1;
     static constexpr std::array<std::array<int, 4>, 3> kSplits{
         {{0, 1, 2, 3}, {0, 2, 1, 3}, {0, 3, 1, 2}}};
-    for (const auto& k : kSplits) {
+    for (int split = 0; split < 3; ++split) {
+      const auto& k = kSplits[static_cast<std::size_t>(split)];
       const TTilePair first{t[static_cast<std::size_t>(k[0])], t[static_cast<std::size_t>(k[1])]};
       const TTilePair second{t[static_cast<std::size_t>(k[2])], t[static_cast<std::size_t>(k[3])]};
-      if (Pairable(first[0], first[1]) && Pairable(second[0], second[1]))
-        out[static_cast<std::size_t>(count++)] = {std::array<TTilePair, 2>{first, second}, 2};
+      if (((failedSplits[static_cast<std::size_t>(g)] >> split) & 1U) == 0 &&
+          Pairable(first[0], first[1]) && Pairable(second[0], second[1]))
+        out[static_cast<std::size_t>(count++)] = {std::array<TTilePair, 2>{first, second}, 2,
+                                                  split};
     }
     return count;
   }
@@ -609,11 +618,38 @@ struct TSolver::TImpl {
     return lost;
   }
 
+  // At the starting board: the test with each other class in turn, every way that fails noted,
+  // again until nothing new is learnt (a class left with one way joins the fixed ones).
+  bool RelaxedLostAtStart() {
+    for (bool learnt = true; learnt;) {
+      if (RelaxedLost(1)) return true;
+      learnt = false;
+      for (int g = 1; g < kMaxGroups; ++g) {
+        const auto s = static_cast<std::size_t>(g);
+        if (pairingCount[s] < 2) continue;
+        for (int a = 0; a < pairingCount[s]; ++a)
+          if (((clearing[s] >> a) & 1U) == 0) {
+            failedSplits[s] |= static_cast<std::uint8_t>(1U << classPairings[s][a].Split);
+            learnt = true;
+          }
+      }
+    }
+    return false;
+  }
+
   // After a pair of g's class went: when the class now pairs off one way only, whether the
   // easier game with it and the other such classes fixed fails. Otherwise nothing the test could
   // answer has changed: taking tiles only makes the easier game easier.
   bool RelaxedLostAfter(int g) {
     return Partner(g) == g && remaining[static_cast<std::size_t>(g)] == 2 && RelaxedLost(0);
+  }
+
+  // After a pair of g's class was barred: when the class of four now pairs off one way only, the
+  // same test with it among the fixed classes.
+  bool RelaxedLostBarred(int g) {
+    if (Partner(g) != g || remaining[static_cast<std::size_t>(g)] != 4) return false;
+    std::array<TPairing, 3> ways;
+    return Pairings(g, ways) == 1 && RelaxedLost(0);
   }
 
   // ---- Moves ----
@@ -773,7 +809,8 @@ struct TSolver::TImpl {
         pathLength = pathBefore;
         if (aborted) break;
         Ban(move.A, move.B);
-        if (Stranded(g) || Stranded(Partner(g))) break;  // lost with the pair barred
+        // Lost with the pair barred.
+        if (Stranded(g) || Stranded(Partner(g)) || RelaxedLostBarred(g)) break;
       }
       moveTop = movesBegin;
       if (!aborted) NoteLost();
@@ -832,6 +869,7 @@ struct TSolver::TImpl {
       if (present.Test(i)) RefreshFree(i);
     for (int g = 0; g < kMaxGroups; ++g) Recount(g);
     UnbanTo(0);
+    failedSplits.fill(0);
     removedTop = pathLength = moveTop = 0;
     nodes = 0;
     aborted = false;
@@ -862,7 +900,7 @@ TSolveResult TSolver::Solve(const TSolverBoard& board, std::uint64_t nodeLimit) 
   TImpl& s = *FImpl;
   s.SetUp(board);
   TSolveResult result;
-  if (!s.Balanced() || s.AnyStranded() || s.RelaxedLost(0)) {
+  if (!s.Balanced() || s.AnyStranded() || s.RelaxedLostAtStart()) {
     result.Answer = TSolveAnswer::NotWinnable;
     return result;
   }
