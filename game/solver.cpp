@@ -52,7 +52,8 @@ std::uint64_t SplitMix(std::uint64_t& state) {
 constexpr int kTieRange = 1 << 12;
 // Restarts: the n-th search may visit kRestartUnit times the n-th term of the Luby sequence.
 constexpr std::uint64_t kRestartUnit = 256;
-// Most boards are won within this many positions; the costlier dead-end test waits for it.
+// Most boards are won within a few positions; the costlier dead-end tests wait for these many.
+constexpr std::uint64_t kOneClassTestAfter = 1'000;
 constexpr std::uint64_t kWideTestAfter = 20'000;
 
 std::uint64_t Luby(std::uint64_t n) {  // 1 1 2 1 1 2 4 1 1 2 ...
@@ -644,14 +645,6 @@ struct TSolver::TImpl {
     return Partner(g) == g && remaining[static_cast<std::size_t>(g)] == 2 && RelaxedLost(0);
   }
 
-  // After a pair of g's class was barred: when the class of four now pairs off one way only, the
-  // same test with it among the fixed classes.
-  bool RelaxedLostBarred(int g) {
-    if (Partner(g) != g || remaining[static_cast<std::size_t>(g)] != 4) return false;
-    std::array<TPairing, 3> ways;
-    return Pairings(g, ways) == 1 && RelaxedLost(0);
-  }
-
   // ---- Moves ----
 
   std::vector<TMove> moves;
@@ -810,7 +803,7 @@ struct TSolver::TImpl {
         if (aborted) break;
         Ban(move.A, move.B);
         // Lost with the pair barred.
-        if (Stranded(g) || Stranded(Partner(g)) || RelaxedLostBarred(g)) break;
+        if (Stranded(g) || Stranded(Partner(g))) break;
       }
       moveTop = movesBegin;
       if (!aborted) NoteLost();
@@ -900,23 +893,28 @@ TSolveResult TSolver::Solve(const TSolverBoard& board, std::uint64_t nodeLimit) 
   TImpl& s = *FImpl;
   s.SetUp(board);
   TSolveResult result;
-  if (!s.Balanced() || s.AnyStranded() || s.RelaxedLostAtStart()) {
+  if (!s.Balanced() || s.AnyStranded() || s.RelaxedLost(0)) {
     result.Answer = TSolveAnswer::NotWinnable;
     return result;
   }
   // Searches with a growing allowance and another order each time; positions proven lost stay in
   // the table for the next search. A search that ends within its allowance has tried everything.
-  // A board still open after a short search, or at the limit, gets the costlier test at the root:
-  // every two classes of two or four tiles tried in all their pairings.
-  bool won = false, complete = false, widelyTested = false;
+  // A board still open after a short search, or at the limit, gets the costlier tests at the
+  // root: each class of two or four tiles tried in all its pairings (`tested` 1), then every two.
+  bool won = false, complete = false;
+  int tested = 0;
+  const auto lostAtRoot = [&](int upTo) {
+    bool lost = tested < 1 && s.RelaxedLostAtStart();
+    lost = lost || (upTo >= 2 && s.RelaxedLost(2));
+    tested = upTo;
+    return lost;
+  };
   std::uint64_t used = 0;
   for (std::uint64_t restart = 1; !won && used < nodeLimit; ++restart) {
-    if (used >= kWideTestAfter && !widelyTested) {
-      widelyTested = true;
-      if (s.RelaxedLost(2)) {
-        complete = true;
-        break;
-      }
+    const int due = used >= kWideTestAfter ? 2 : used >= kOneClassTestAfter ? 1 : 0;
+    if (due > tested && lostAtRoot(due)) {
+      complete = true;
+      break;
     }
     s.nodes = 0;
     s.nodeLimit = std::min(nodeLimit - used, kRestartUnit * Luby(restart));
@@ -928,7 +926,7 @@ TSolveResult TSolver::Solve(const TSolverBoard& board, std::uint64_t nodeLimit) 
     complete = !s.aborted;
     if (complete) break;
   }
-  if (!won && !complete && !widelyTested) complete = s.RelaxedLost(2);
+  if (!won && !complete && tested < 2) complete = lostAtRoot(2);
   result.Nodes = used;
   result.Answer = won        ? TSolveAnswer::Winnable
                   : complete ? TSolveAnswer::NotWinnable
