@@ -573,12 +573,12 @@ struct TSolver::TImpl {
         Fix(classPairings[static_cast<std::size_t>(g)][0], fixed);
   }
 
-  // With the singles fixed: whether some pairing of g (and of h, when h > 0) clears the board.
-  bool SomePairingClears(int g, int h) {
+  // With the singles (and perhaps more) fixed: whether some pairing of g clears the board.
+  bool SomePairingClears(int g) {
     for (int a = 0; a < pairingCount[static_cast<std::size_t>(g)]; ++a) {
       if (!((clearing[static_cast<std::size_t>(g)] >> a) & 1U)) continue;
       Fix(classPairings[static_cast<std::size_t>(g)][static_cast<std::size_t>(a)], true);
-      bool clears = h <= 0 ? RelaxedClears() : SomePairingClears(h, 0);
+      const bool clears = RelaxedClears();
       Fix(classPairings[static_cast<std::size_t>(g)][static_cast<std::size_t>(a)], false);
       if (clears) return true;
     }
@@ -597,8 +597,8 @@ struct TSolver::TImpl {
   }
 
   // The easier game clears the board for no pairing of the classes that pair off one way only,
-  // together with (`extra` 1) any one other class of two or four tiles, or (`extra` 2) any two.
-  bool RelaxedLost(int extra) {
+  // together with (`oneMore`) any one other class of two or four tiles.
+  bool RelaxedLost(bool oneMore) {
     for (int g = 1; g < kMaxGroups; ++g) {
       const auto s = static_cast<std::size_t>(g);
       pairingCount[s] = remaining[s] > 0 ? Pairings(g, classPairings[s]) : -1;
@@ -606,34 +606,58 @@ struct TSolver::TImpl {
     }
     FixSingles(true);
     bool lost = !RelaxedClears();
-    const auto open = [&](int g) { return pairingCount[static_cast<std::size_t>(g)] > 1; };
-    for (int g = 1; g < kMaxGroups && !lost && extra >= 1; ++g) {
-      if (!open(g)) continue;
+    for (int g = 1; g < kMaxGroups && !lost && oneMore; ++g) {
+      if (pairingCount[static_cast<std::size_t>(g)] < 2) continue;
       clearing[static_cast<std::size_t>(g)] = ClearingPairings(g);
       lost = clearing[static_cast<std::size_t>(g)] == 0;
     }
-    for (int g = 1; g < kMaxGroups && !lost && extra >= 2; ++g)
-      for (int h = g + 1; h < kMaxGroups && !lost; ++h)
-        lost = open(g) && open(h) && !SomePairingClears(g, h);
     FixSingles(false);
     return lost;
   }
 
-  // At the starting board: the test with each other class in turn, every way that fails noted,
-  // again until nothing new is learnt (a class left with one way joins the fixed ones).
-  bool RelaxedLostAtStart() {
+  void NoteFailed(int g, int a) {
+    const auto s = static_cast<std::size_t>(g);
+    failedSplits[s] |=
+        static_cast<std::uint8_t>(1U << classPairings[s][static_cast<std::size_t>(a)].Split);
+  }
+
+  // The ways of g, fixed with the singles, that leave another class no way that clears.
+  bool NoteFailedWithAnother(int g) {
+    const auto s = static_cast<std::size_t>(g);
+    bool learnt = false;
+    for (int a = 0; a < pairingCount[s]; ++a) {
+      if (((clearing[s] >> a) & 1U) == 0) continue;
+      Fix(classPairings[s][static_cast<std::size_t>(a)], true);
+      bool fails = false;
+      for (int h = 1; h < kMaxGroups && !fails; ++h)
+        fails = h != g && pairingCount[static_cast<std::size_t>(h)] > 1 && !SomePairingClears(h);
+      Fix(classPairings[s][static_cast<std::size_t>(a)], false);
+      if (fails) NoteFailed(g, a);
+      learnt = learnt || fails;
+    }
+    return learnt;
+  }
+
+  // At the starting board: the test with each other class in turn (and with `withTwo`, every
+  // two), every way that fails noted, again until nothing new is learnt (a class left with one
+  // way joins the fixed ones).
+  bool RelaxedLostAtStart(bool withTwo) {
     for (bool learnt = true; learnt;) {
-      if (RelaxedLost(1)) return true;
+      if (RelaxedLost(true)) return true;
       learnt = false;
-      for (int g = 1; g < kMaxGroups; ++g) {
-        const auto s = static_cast<std::size_t>(g);
-        if (pairingCount[s] < 2) continue;
-        for (int a = 0; a < pairingCount[s]; ++a)
-          if (((clearing[s] >> a) & 1U) == 0) {
-            failedSplits[s] |= static_cast<std::uint8_t>(1U << classPairings[s][a].Split);
+      for (int g = 1; g < kMaxGroups; ++g)
+        for (int a = 0; a < pairingCount[static_cast<std::size_t>(g)]; ++a)
+          if (pairingCount[static_cast<std::size_t>(g)] > 1 &&
+              ((clearing[static_cast<std::size_t>(g)] >> a) & 1U) == 0) {
+            NoteFailed(g, a);
             learnt = true;
           }
-      }
+      if (learnt || !withTwo) continue;
+      FixSingles(true);
+      for (int g = 1; g < kMaxGroups; ++g)
+        if (pairingCount[static_cast<std::size_t>(g)] > 1)
+          learnt = NoteFailedWithAnother(g) || learnt;
+      FixSingles(false);
     }
     return false;
   }
@@ -642,7 +666,7 @@ struct TSolver::TImpl {
   // easier game with it and the other such classes fixed fails. Otherwise nothing the test could
   // answer has changed: taking tiles only makes the easier game easier.
   bool RelaxedLostAfter(int g) {
-    return Partner(g) == g && remaining[static_cast<std::size_t>(g)] == 2 && RelaxedLost(0);
+    return Partner(g) == g && remaining[static_cast<std::size_t>(g)] == 2 && RelaxedLost(false);
   }
 
   // ---- Moves ----
@@ -893,7 +917,7 @@ TSolveResult TSolver::Solve(const TSolverBoard& board, std::uint64_t nodeLimit) 
   TImpl& s = *FImpl;
   s.SetUp(board);
   TSolveResult result;
-  if (!s.Balanced() || s.AnyStranded() || s.RelaxedLost(0)) {
+  if (!s.Balanced() || s.AnyStranded() || s.RelaxedLost(false)) {
     result.Answer = TSolveAnswer::NotWinnable;
     return result;
   }
@@ -904,10 +928,8 @@ TSolveResult TSolver::Solve(const TSolverBoard& board, std::uint64_t nodeLimit) 
   bool won = false, complete = false;
   int tested = 0;
   const auto lostAtRoot = [&](int upTo) {
-    bool lost = tested < 1 && s.RelaxedLostAtStart();
-    lost = lost || (upTo >= 2 && s.RelaxedLost(2));
     tested = upTo;
-    return lost;
+    return s.RelaxedLostAtStart(upTo >= 2);
   };
   std::uint64_t used = 0;
   for (std::uint64_t restart = 1; !won && used < nodeLimit; ++restart) {
