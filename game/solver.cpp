@@ -2,8 +2,9 @@
 // class whose remaining tiles are all free is taken whole), one representative among free tiles
 // that block nothing and no pair of two such tiles before the end, dead-end tests (tiles that can
 // never be free together with any partner, an easier game with a few classes paired fixed ways
-// that no pairing clears), free pairs that failed as a move barred from the positions below, and
-// a transposition table over the set of removed tiles. Nothing is allocated per position.
+// that no pairing clears, the ways that game rules out at the start left out below it), free
+// pairs that failed as a move barred from the positions below, and a transposition table over the
+// set of removed tiles. Nothing is allocated per position.
 #include "game/solver.h"
 
 #include <algorithm>
