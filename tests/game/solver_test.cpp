@@ -3,12 +3,16 @@
 // the game's board refresh itself.
 #include "game/solver.h"
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <random>
+#include <sstream>
 #include <vector>
 
 #include "tests/support/rules_fixture.h"
 #include "tools/deal_survey.h"
+#include "tools/layout_text.h"
 
 namespace {
 
@@ -73,13 +77,29 @@ const std::vector<TBoardCase> kCases = {
 const std::vector<TBoardCase> kRowDeadEnds = {
     {"a raised row whose middle tile waits on both pairs beside it",
      false,
-     {{0, 0, 1, 1}, {2, 0, 1, 3}, {4, 0, 1, 2}, {6, 0, 1, 4}, {8, 0, 1, 2}, {8, 0, 0, 1},
-      {0, 4, 0, 3}, {4, 4, 0, 4}, {10, 8, 0, 5}, {14, 8, 0, 5}},
+     {{0, 0, 1, 1},
+      {2, 0, 1, 3},
+      {4, 0, 1, 2},
+      {6, 0, 1, 4},
+      {8, 0, 1, 2},
+      {8, 0, 0, 1},
+      {0, 4, 0, 3},
+      {4, 4, 0, 4},
+      {10, 8, 0, 5},
+      {14, 8, 0, 5}},
      TSolveAnswer::NotWinnable},
     {"the same with the middle tile one of four",
      false,
-     {{0, 0, 1, 1}, {2, 0, 1, 3}, {4, 0, 1, 2}, {6, 0, 1, 4}, {8, 0, 1, 2}, {8, 0, 0, 1},
-      {0, 4, 0, 3}, {4, 4, 0, 3}, {8, 4, 0, 3}, {12, 4, 0, 4}},
+     {{0, 0, 1, 1},
+      {2, 0, 1, 3},
+      {4, 0, 1, 2},
+      {6, 0, 1, 4},
+      {8, 0, 1, 2},
+      {8, 0, 0, 1},
+      {0, 4, 0, 3},
+      {4, 4, 0, 3},
+      {8, 4, 0, 3},
+      {12, 4, 0, 4}},
      TSolveAnswer::NotWinnable},
 };
 
@@ -227,6 +247,24 @@ TEST_F(SolverTest, AgreesWithAnExhaustiveSearchOnRandomBoards) {
   // Both answers must have been exercised for the comparison to mean anything.
   EXPECT_GT(winnable, 50);
   EXPECT_GT(lost, 25);
+}
+
+// A lost deal of the big layout that a search of 250 million positions did not settle: the ways
+// its classes can pair off, ruled out at the start, leave the search little to try.
+TEST_F(SolverTest, WaysRuledOutAtTheStartSettleAHardLostDeal) {
+  std::ifstream file(std::filesystem::path(TESSALINE_SOURCE_DIR) / "data/layouts/Traditional.txt");
+  std::stringstream text;
+  text << file.rdbuf();
+  std::vector<TPlacedTile> tiles;
+  for (const auto& p : LayoutFromText(text.str()).Positions)
+    tiles.push_back({p.X, p.Y, p.Layer, 0});
+  Place(tiles, false);
+  TSurveyOptions options;
+  options.First = 1141;
+  options.Deals = 1;
+  options.Classic = options.Uniform = true;
+  options.Jobs = 1;
+  EXPECT_EQ(SurveyDeals(options).Answers, std::vector{TSolveAnswer::NotWinnable});
 }
 
 // ---- The solver in play ----
