@@ -827,8 +827,7 @@ struct TSolver::TImpl {
         pathLength = pathBefore;
         if (aborted) break;
         Ban(move.A, move.B);
-        // Lost with the pair barred.
-        if (Stranded(g) || Stranded(Partner(g))) break;
+        if (Stranded(g) || Stranded(Partner(g))) break;  // lost with the pair barred
       }
       moveTop = movesBegin;
       if (!aborted) NoteLost();
