@@ -2,8 +2,9 @@
 // class whose remaining tiles are all free is taken whole), one representative among free tiles
 // that block nothing and no pair of two such tiles before the end, dead-end tests (tiles that can
 // never be free together with any partner, an easier game with a few classes paired fixed ways
-// that no pairing clears), free pairs that failed as a move barred from the positions below, and
-// a transposition table over the set of removed tiles. Nothing is allocated per position.
+// that no pairing clears, the ways that game rules out at the start left out below it), free
+// pairs that failed as a move barred from the positions below, and a transposition table over the
+// set of removed tiles. Nothing is allocated per position.
 #include "game/solver.h"
 
 #include <algorithm>
@@ -52,7 +53,8 @@ std::uint64_t SplitMix(std::uint64_t& state) {
 constexpr int kTieRange = 1 << 12;
 // Restarts: the n-th search may visit kRestartUnit times the n-th term of the Luby sequence.
 constexpr std::uint64_t kRestartUnit = 256;
-// Most boards are won within this many positions; the costlier dead-end test waits for it.
+// Most boards are won within a few positions; the costlier dead-end tests wait for these many.
+constexpr std::uint64_t kOneClassTestAfter = 1'000;
 constexpr std::uint64_t kWideTestAfter = 20'000;
 
 std::uint64_t Luby(std::uint64_t n) {  // 1 1 2 1 1 2 4 1 1 2 ...
@@ -452,10 +454,16 @@ struct TSolver::TImpl {
   struct TPairing {
     std::array<TTilePair, 2> Pairs{};
     int Count = 0;
+    int Split = 0;  // for four tiles: which of the three ways
   };
 
-  // The pairings of a class of two or four tiles that match among themselves and keep each pair
-  // apart and unbarred; -1 for any other class, which is left out.
+  // Per class of four, the ways (bit per split) that no win from the starting board uses: the
+  // easier game failed for them there. A win from a position below, where the class still has
+  // its four tiles, makes a win from the start with the class paired the same way.
+  std::array<std::uint8_t, kMaxGroups> failedSplits{};
+
+  // The pairings of a class of two or four tiles that match among themselves, keep each pair
+  // apart and unbarred, and are not known to fail; -1 for any other class, which is left out.
   int Pairings(int g, std::array<TPairing, 3>& out) const {
     if (Partner(g) != g) return -1;
     std::array<std::int16_t, 4> t{};
@@ -474,11 +482,14 @@ struct TSolver::TImpl {
     if (n != 4) return -1;
     static constexpr std::array<std::array<int, 4>, 3> kSplits{
         {{0, 1, 2, 3}, {0, 2, 1, 3}, {0, 3, 1, 2}}};
-    for (const auto& k : kSplits) {
+    for (int split = 0; split < 3; ++split) {
+      const auto& k = kSplits[static_cast<std::size_t>(split)];
       const TTilePair first{t[static_cast<std::size_t>(k[0])], t[static_cast<std::size_t>(k[1])]};
       const TTilePair second{t[static_cast<std::size_t>(k[2])], t[static_cast<std::size_t>(k[3])]};
-      if (Pairable(first[0], first[1]) && Pairable(second[0], second[1]))
-        out[static_cast<std::size_t>(count++)] = {std::array<TTilePair, 2>{first, second}, 2};
+      if (((failedSplits[static_cast<std::size_t>(g)] >> split) & 1U) == 0 &&
+          Pairable(first[0], first[1]) && Pairable(second[0], second[1]))
+        out[static_cast<std::size_t>(count++)] = {std::array<TTilePair, 2>{first, second}, 2,
+                                                  split};
     }
     return count;
   }
@@ -563,12 +574,12 @@ struct TSolver::TImpl {
         Fix(classPairings[static_cast<std::size_t>(g)][0], fixed);
   }
 
-  // With the singles fixed: whether some pairing of g (and of h, when h > 0) clears the board.
-  bool SomePairingClears(int g, int h) {
+  // With the singles (and perhaps more) fixed: whether some pairing of g clears the board.
+  bool SomePairingClears(int g) {
     for (int a = 0; a < pairingCount[static_cast<std::size_t>(g)]; ++a) {
       if (!((clearing[static_cast<std::size_t>(g)] >> a) & 1U)) continue;
       Fix(classPairings[static_cast<std::size_t>(g)][static_cast<std::size_t>(a)], true);
-      bool clears = h <= 0 ? RelaxedClears() : SomePairingClears(h, 0);
+      const bool clears = RelaxedClears();
       Fix(classPairings[static_cast<std::size_t>(g)][static_cast<std::size_t>(a)], false);
       if (clears) return true;
     }
@@ -587,8 +598,8 @@ struct TSolver::TImpl {
   }
 
   // The easier game clears the board for no pairing of the classes that pair off one way only,
-  // together with (`extra` 1) any one other class of two or four tiles, or (`extra` 2) any two.
-  bool RelaxedLost(int extra) {
+  // together with (`oneMore`) any one other class of two or four tiles.
+  bool RelaxedLost(bool oneMore) {
     for (int g = 1; g < kMaxGroups; ++g) {
       const auto s = static_cast<std::size_t>(g);
       pairingCount[s] = remaining[s] > 0 ? Pairings(g, classPairings[s]) : -1;
@@ -596,24 +607,67 @@ struct TSolver::TImpl {
     }
     FixSingles(true);
     bool lost = !RelaxedClears();
-    const auto open = [&](int g) { return pairingCount[static_cast<std::size_t>(g)] > 1; };
-    for (int g = 1; g < kMaxGroups && !lost && extra >= 1; ++g) {
-      if (!open(g)) continue;
+    for (int g = 1; g < kMaxGroups && !lost && oneMore; ++g) {
+      if (pairingCount[static_cast<std::size_t>(g)] < 2) continue;
       clearing[static_cast<std::size_t>(g)] = ClearingPairings(g);
       lost = clearing[static_cast<std::size_t>(g)] == 0;
     }
-    for (int g = 1; g < kMaxGroups && !lost && extra >= 2; ++g)
-      for (int h = g + 1; h < kMaxGroups && !lost; ++h)
-        lost = open(g) && open(h) && !SomePairingClears(g, h);
     FixSingles(false);
     return lost;
+  }
+
+  void NoteFailed(int g, int a) {
+    const auto s = static_cast<std::size_t>(g);
+    failedSplits[s] |=
+        static_cast<std::uint8_t>(1U << classPairings[s][static_cast<std::size_t>(a)].Split);
+  }
+
+  // The ways of g, fixed with the singles, that leave another class no way that clears.
+  bool NoteFailedWithAnother(int g) {
+    const auto s = static_cast<std::size_t>(g);
+    bool learnt = false;
+    for (int a = 0; a < pairingCount[s]; ++a) {
+      if (((clearing[s] >> a) & 1U) == 0) continue;
+      Fix(classPairings[s][static_cast<std::size_t>(a)], true);
+      bool fails = false;
+      for (int h = 1; h < kMaxGroups && !fails; ++h)
+        fails = h != g && pairingCount[static_cast<std::size_t>(h)] > 1 && !SomePairingClears(h);
+      Fix(classPairings[s][static_cast<std::size_t>(a)], false);
+      if (fails) NoteFailed(g, a);
+      learnt = learnt || fails;
+    }
+    return learnt;
+  }
+
+  // At the starting board: the test with each other class in turn (and with `withTwo`, every
+  // two), every way that fails noted, again until nothing new is learnt (a class left with one
+  // way joins the fixed ones).
+  bool RelaxedLostAtStart(bool withTwo) {
+    for (bool learnt = true; learnt;) {
+      if (RelaxedLost(true)) return true;
+      learnt = false;
+      for (int g = 1; g < kMaxGroups; ++g)
+        for (int a = 0; a < pairingCount[static_cast<std::size_t>(g)]; ++a)
+          if (pairingCount[static_cast<std::size_t>(g)] > 1 &&
+              ((clearing[static_cast<std::size_t>(g)] >> a) & 1U) == 0) {
+            NoteFailed(g, a);
+            learnt = true;
+          }
+      if (learnt || !withTwo) continue;
+      FixSingles(true);
+      for (int g = 1; g < kMaxGroups; ++g)
+        if (pairingCount[static_cast<std::size_t>(g)] > 1)
+          learnt = NoteFailedWithAnother(g) || learnt;
+      FixSingles(false);
+    }
+    return false;
   }
 
   // After a pair of g's class went: when the class now pairs off one way only, whether the
   // easier game with it and the other such classes fixed fails. Otherwise nothing the test could
   // answer has changed: taking tiles only makes the easier game easier.
   bool RelaxedLostAfter(int g) {
-    return Partner(g) == g && remaining[static_cast<std::size_t>(g)] == 2 && RelaxedLost(0);
+    return Partner(g) == g && remaining[static_cast<std::size_t>(g)] == 2 && RelaxedLost(false);
   }
 
   // ---- Moves ----
@@ -832,6 +886,7 @@ struct TSolver::TImpl {
       if (present.Test(i)) RefreshFree(i);
     for (int g = 0; g < kMaxGroups; ++g) Recount(g);
     UnbanTo(0);
+    failedSplits.fill(0);
     removedTop = pathLength = moveTop = 0;
     nodes = 0;
     aborted = false;
@@ -862,23 +917,26 @@ TSolveResult TSolver::Solve(const TSolverBoard& board, std::uint64_t nodeLimit) 
   TImpl& s = *FImpl;
   s.SetUp(board);
   TSolveResult result;
-  if (!s.Balanced() || s.AnyStranded() || s.RelaxedLost(0)) {
+  if (!s.Balanced() || s.AnyStranded() || s.RelaxedLost(false)) {
     result.Answer = TSolveAnswer::NotWinnable;
     return result;
   }
   // Searches with a growing allowance and another order each time; positions proven lost stay in
   // the table for the next search. A search that ends within its allowance has tried everything.
-  // A board still open after a short search, or at the limit, gets the costlier test at the root:
-  // every two classes of two or four tiles tried in all their pairings.
-  bool won = false, complete = false, widelyTested = false;
+  // A board still open after a short search, or at the limit, gets the costlier tests at the
+  // root: each class of two or four tiles tried in all its pairings (`tested` 1), then every two.
+  bool won = false, complete = false;
+  int tested = 0;
+  const auto lostAtRoot = [&](int upTo) {
+    tested = upTo;
+    return s.RelaxedLostAtStart(upTo >= 2);
+  };
   std::uint64_t used = 0;
   for (std::uint64_t restart = 1; !won && used < nodeLimit; ++restart) {
-    if (used >= kWideTestAfter && !widelyTested) {
-      widelyTested = true;
-      if (s.RelaxedLost(2)) {
-        complete = true;
-        break;
-      }
+    const int due = used >= kWideTestAfter ? 2 : used >= kOneClassTestAfter ? 1 : 0;
+    if (due > tested && lostAtRoot(due)) {
+      complete = true;
+      break;
     }
     s.nodes = 0;
     s.nodeLimit = std::min(nodeLimit - used, kRestartUnit * Luby(restart));
@@ -890,7 +948,7 @@ TSolveResult TSolver::Solve(const TSolverBoard& board, std::uint64_t nodeLimit) 
     complete = !s.aborted;
     if (complete) break;
   }
-  if (!won && !complete && !widelyTested) complete = s.RelaxedLost(2);
+  if (!won && !complete && tested < 2) complete = lostAtRoot(2);
   result.Nodes = used;
   result.Answer = won        ? TSolveAnswer::Winnable
                   : complete ? TSolveAnswer::NotWinnable

@@ -3,12 +3,16 @@
 // the game's board refresh itself.
 #include "game/solver.h"
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <random>
+#include <sstream>
 #include <vector>
 
 #include "tests/support/rules_fixture.h"
 #include "tools/deal_survey.h"
+#include "tools/layout_text.h"
 
 namespace {
 
@@ -227,6 +231,24 @@ TEST_F(SolverTest, AgreesWithAnExhaustiveSearchOnRandomBoards) {
   // Both answers must have been exercised for the comparison to mean anything.
   EXPECT_GT(winnable, 50);
   EXPECT_GT(lost, 25);
+}
+
+// A lost deal of the big layout that a search of 250 million positions did not settle: the ways
+// its classes can pair off, ruled out at the start, leave the search little to try.
+TEST_F(SolverTest, WaysRuledOutAtTheStartSettleAHardLostDeal) {
+  std::ifstream file(std::filesystem::path(TESSALINE_SOURCE_DIR) / "data/layouts/Traditional.txt");
+  std::stringstream text;
+  text << file.rdbuf();
+  std::vector<TPlacedTile> tiles;
+  for (const auto& p : LayoutFromText(text.str()).Positions)
+    tiles.push_back({p.X, p.Y, p.Layer, 0});
+  Place(tiles, false);
+  TSurveyOptions options;
+  options.First = 1141;
+  options.Deals = 1;
+  options.Classic = options.Uniform = true;
+  options.Jobs = 1;
+  EXPECT_EQ(SurveyDeals(options).Answers, std::vector{TSolveAnswer::NotWinnable});
 }
 
 // ---- The solver in play ----
