@@ -130,4 +130,26 @@ TEST_F(SoundTest, SoundMixerClosesItsDeviceWhileNothingSounds) {
   EXPECT_EQ(AudioThreads(), 0);
 }
 
+// A resume right after a pause reopens the music while its last device may still be closing.
+TEST_F(SoundTest, SoundMixerPlaysTheMusicAgainRightAfterAPause) {
+  UseAudioBackend(MakeMixerBackend("dummy", 20ms));
+  Rec = nullptr;
+  WriteDefaults();
+  WriteFile("Music\\Autumn.ogg", Wav("music", 22050));
+  StartSound();
+  if (!SoundAvailable) GTEST_SKIP() << "SDL's dummy audio driver could not be opened";
+  std::string name = "Autumn";
+  LoadMusic(name);
+  for (int round = 0; round < 3; ++round) {
+    StartMusic();
+    EXPECT_TRUE(ChannelPlaying(MusicChannel)) << "round " << round;
+    PauseSound();
+    EXPECT_FALSE(ChannelPlaying(MusicChannel)) << "round " << round;
+  }
+  ResumeSound(false);
+  EXPECT_TRUE(ChannelPlaying(MusicChannel));
+  ReleaseSound();
+  EXPECT_EQ(AudioThreads(), 0);
+}
+
 }  // namespace
