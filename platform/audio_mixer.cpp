@@ -338,8 +338,6 @@ class TMixerBackend final : public TAudioBackend {
 
   // Reopens a device closed for quiet as it was, before anything is played or decoded on it.
   bool OpenMusicDevice(TMusicPiece& piece) {
-    // A driver may offer no second device while the last one still closes.
-    FMusicCloser.Wait();
     SDL_AudioSpec wanted{};
     wanted.freq = FRate;
     wanted.format = FFormat;
@@ -348,6 +346,12 @@ class TMixerBackend final : public TAudioBackend {
     wanted.callback = TMusicPiece::Fill;
     wanted.userdata = &piece;
     FMusicDevice = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+    // A driver may offer no second device while the last one still closes; one that does (a
+    // sound server drains a closing stream for about two seconds) is not waited for.
+    if (FMusicDevice == 0) {
+      FMusicCloser.Wait();
+      FMusicDevice = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+    }
     if (FMusicDevice != 0) SDL_PauseAudioDevice(FMusicDevice, 0);
     return FMusicDevice != 0;
   }

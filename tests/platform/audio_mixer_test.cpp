@@ -95,14 +95,22 @@ bool AudioThreadRuns() {
   return AudioThreads() != 0;
 }
 
+// The mixer on the dummy driver, closing its device after 20 quiet ms, with a music to play.
+class QuickClosingMixerTest : public SoundTest {
+ protected:
+  void StartQuickClosingMixer() {
+    UseAudioBackend(MakeMixerBackend("dummy", 20ms));
+    Rec = nullptr;
+    WriteDefaults();
+    WriteFile("Music\\Autumn.ogg", Wav("music", 22050));
+    StartSound();
+  }
+};
+
 // A quiet game wakes no audio thread: once nothing sounds the device closes, and the next effect
 // or the music opens it again.
-TEST_F(SoundTest, SoundMixerClosesItsDeviceWhileNothingSounds) {
-  UseAudioBackend(MakeMixerBackend("dummy", 20ms));
-  Rec = nullptr;
-  WriteDefaults();
-  WriteFile("Music\\Autumn.ogg", Wav("music", 22050));
-  StartSound();
+TEST_F(QuickClosingMixerTest, SoundMixerClosesItsDeviceWhileNothingSounds) {
+  StartQuickClosingMixer();
   if (!SoundAvailable) GTEST_SKIP() << "SDL's dummy audio driver could not be opened";
   LoadEffectSet("Jade", "Plain");
   std::string name = "Autumn";
@@ -126,6 +134,24 @@ TEST_F(SoundTest, SoundMixerClosesItsDeviceWhileNothingSounds) {
   EXPECT_TRUE(ChannelPlaying(MusicChannel));
   EXPECT_TRUE(EffectPlaying(kClockSlot));
   EXPECT_TRUE(AudioThreadRuns());
+  ReleaseSound();
+  EXPECT_EQ(AudioThreads(), 0);
+}
+
+// A resume right after a pause reopens the music while its last device may still be closing.
+TEST_F(QuickClosingMixerTest, SoundMixerPlaysTheMusicAgainRightAfterAPause) {
+  StartQuickClosingMixer();
+  if (!SoundAvailable) GTEST_SKIP() << "SDL's dummy audio driver could not be opened";
+  std::string name = "Autumn";
+  LoadMusic(name);
+  for (int round = 0; round < 3; ++round) {
+    StartMusic();
+    EXPECT_TRUE(ChannelPlaying(MusicChannel)) << "round " << round;
+    PauseSound();
+    EXPECT_FALSE(ChannelPlaying(MusicChannel)) << "round " << round;
+  }
+  ResumeSound(false);
+  EXPECT_TRUE(ChannelPlaying(MusicChannel));
   ReleaseSound();
   EXPECT_EQ(AudioThreads(), 0);
 }
