@@ -40,11 +40,12 @@ constexpr TAudioChannel kMusicChannel = kSpan - 1;
 constexpr std::int32_t kMaxSerial = std::numeric_limits<std::int32_t>::max() / kSpan - 1;
 // Effects start within about 23 ms. The music needs no quick start: long buffers wake its thread
 // about five times a second. Closing a device waits for SDL to play out about three of its
-// buffers: the music's closes away from the game's thread; the mixer's, which the end of the
-// program closes meanwhile, keeps them short even where no one hears it.
+// buffers, so the music's closes away from the game's thread. Where the music shares the mixer's
+// device (drivers that play to nobody), that device takes the music's long buffers, so that its
+// cost while idle is what a desktop pays; only its close at the end of the program is slower.
 constexpr int kBufferFrames = 1024;
 constexpr int kMusicBufferFrames = 8192;
-constexpr int kUnheardBufferFrames = 2048;
+
 constexpr int kDecoderNice = 10;
 
 // SDL's drivers that play to nobody, and that open one device only: the music then shares the
@@ -156,7 +157,7 @@ class TMixerBackend final : public TAudioBackend {
     FChannels = CheckedRange<int>(channels, 1, kMusicChannel, "sound channels");
     if (!StartSubsystem()) return TAudioOpen::Failed;
     const bool ogg = (Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) != 0;
-    FBufferFrames = Unheard() ? kUnheardBufferFrames : kBufferFrames;
+    FBufferFrames = Unheard() ? kMusicBufferFrames : kBufferFrames;
     if (Mix_OpenAudio(mixRate, MIX_DEFAULT_FORMAT, 2, FBufferFrames) != 0) {
       Mix_Quit();
       return TAudioOpen::Failed;

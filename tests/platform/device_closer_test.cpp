@@ -28,18 +28,20 @@ struct TBlockingClose {
   }
 };
 
-TEST(DeviceCloser, ReturnsBeforeTheCloseEndsAndWaitWaitsForIt) {
+TEST(DeviceCloser, ReturnsBeforeTheClosesEndAndWaitWaitsForThem) {
   TBlockingClose close;
   TDeviceCloser closer([&close](std::uint32_t device) { close(device); });
-  // Would never return if Close ran the blocked close on this thread.
+  // Neither would return if Close ran the blocked close on this thread or waited for the one
+  // still under way.
   closer.Close(7);
+  closer.Close(8);
   {
     const std::lock_guard lock(close.Lock);
     EXPECT_TRUE(close.Closed.empty());
   }
   close.Release.set_value();
   closer.Wait();
-  ASSERT_EQ(close.Closed, std::vector<std::uint32_t>{7});
+  ASSERT_EQ(close.Closed, (std::vector<std::uint32_t>{7, 8}));
   EXPECT_NE(close.Threads[0], std::this_thread::get_id());
 }
 
