@@ -21,12 +21,15 @@ await_message() {
   done
   fail "no message naming $1"
 }
-# Signals the game and waits at most a second (times the pace) for its end.
+# Signals the game and waits at most a second (more for a slower build) for its end.
 terminate_within_a_second() {
   [ -z "$(pgrep -P "$game_pid")" ] || fail "the message box runs in a process of its own"
   kill -TERM "$game_pid"
+  # The sound driver that plays to nobody keeps the music's long buffers, and closing its device
+  # at the end waits for about half a second of them; a sanitizer build (pace above 1) is slower
+  # around that wait, so it gets twice the pace's margin.
   local limit
-  limit=$(awk -v p="$pace" 'BEGIN { print int(1000 * p) }')
+  limit=$(awk -v p="$pace" 'BEGIN { print int(1000 * p * (p > 1 ? 2 : 1)) }')
   local start=$(date +%s%N)
   while kill -0 "$game_pid" 2>/dev/null; do
     [ $(( ($(date +%s%N) - start) / 1000000 )) -le "$limit" ] || fail "still running after SIGTERM"
