@@ -93,7 +93,6 @@ struct TSolver::TImpl {
   std::array<std::array<std::int8_t, 3>, kMaxTiles> positions{};
   std::array<TLinks, kMaxTiles> links{};
   std::array<TBits, kMaxTiles> ordered{};  // tiles that lie transitively above or below
-  std::array<TBits, kMaxTiles> leftReach{}, rightReach{};  // along a row, through side neighbours
   std::array<std::uint64_t, kMaxTiles> zobrist{};
   // The words that hold the layout's tiles: the sets' other words stay empty, and the scans,
   // most of the work on a small layout, stop short of them.
@@ -175,28 +174,6 @@ struct TSolver::TImpl {
         addDependent(l.Right[static_cast<std::size_t>(k)], kRight);
     }
     BuildPrecedence(board);
-    BuildReach();
-  }
-
-  // Tiles reachable from each tile by going right (or left) from neighbour to neighbour.
-  void BuildReach() {
-    for (int i = 0; i < count; ++i)
-      leftReach[static_cast<std::size_t>(i)] = rightReach[static_cast<std::size_t>(i)] = TBits{};
-    for (int i = 0; i < count; ++i) {
-      Walk(i, i, &TLinks::Right, &TLinks::RightCount, rightReach[static_cast<std::size_t>(i)]);
-      Walk(i, i, &TLinks::Left, &TLinks::LeftCount, leftReach[static_cast<std::size_t>(i)]);
-    }
-  }
-
-  void Walk(int from, int origin, std::array<std::int16_t, 2> TLinks::*side,
-            std::uint8_t TLinks::*sideCount, TBits& reach) {
-    const TLinks& l = links[static_cast<std::size_t>(from)];
-    for (int k = 0; k < l.*sideCount; ++k) {
-      const int next = (l.*side)[static_cast<std::size_t>(k)];
-      if (next == origin || reach.Test(next)) continue;
-      reach.Set(next);
-      Walk(next, origin, side, sideCount, reach);
-    }
   }
 
   // ordered[t]: the tiles that must go before t or can only go after it, as one lies on the other.
@@ -352,11 +329,6 @@ struct TSolver::TImpl {
   }
 
   // ---- Forced moves and dead ends ----
-
-  // Every present tile of group g is also free: the whole class can go at once.
-  bool AllFree(int g) const {
-    return remaining[static_cast<std::size_t>(g)] == freeCount[static_cast<std::size_t>(g)];
-  }
 
   // Takes the free tiles of g with those of its partner group, pairing them in index order.
   void TakeClass(int g) {
