@@ -84,7 +84,8 @@ int AudioThreads() {
   return threads;
 }
 
-// Up to five seconds for the audio threads to end (the device closes after the quiet time), or
+// Up to five seconds for the audio threads to end (the device closes after the quiet time, and
+// a joined thread can still be listed for a moment), or
 // for one to run (a new thread names itself soon after it starts).
 bool AudioThreadsEnd() {
   for (int k = 0; k < 100 && AudioThreads() != 0; ++k) std::this_thread::sleep_for(50ms);
@@ -135,7 +136,7 @@ TEST_F(QuickClosingMixerTest, SoundMixerClosesItsDeviceWhileNothingSounds) {
   EXPECT_TRUE(EffectPlaying(kClockSlot));
   EXPECT_TRUE(AudioThreadRuns());
   ReleaseSound();
-  EXPECT_EQ(AudioThreads(), 0);
+  EXPECT_TRUE(AudioThreadsEnd()) << "released";
 }
 
 // A resume right after a pause reopens the music while its last device may still be closing.
@@ -153,7 +154,7 @@ TEST_F(QuickClosingMixerTest, SoundMixerPlaysTheMusicAgainRightAfterAPause) {
   ResumeSound(false);
   EXPECT_TRUE(ChannelPlaying(MusicChannel));
   ReleaseSound();
-  EXPECT_EQ(AudioThreads(), 0);
+  EXPECT_TRUE(AudioThreadsEnd()) << "released";
 }
 
 }  // namespace
