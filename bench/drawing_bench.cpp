@@ -7,11 +7,13 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "datafiles/u_Encrypt.h"
 #include "game/game.h"
 #include "platform/data_folder.h"
 #include "platform/random.h"
+#include "platform/scene_output.h"
 #include "render/u_Graphix.h"
 #include "tools/layout_text.h"
 
@@ -126,6 +128,23 @@ void BM_SceneCopy(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SceneCopy);
+
+// The first full-screen frame's filtered scale of the whole scene to 1280 x 1024.
+void BM_ScaleSceneFullScreen(benchmark::State& state) {
+  TBitmap32 scene(kSceneWidth, kSceneHeight);
+  for (int y = 0; y < kSceneHeight; ++y)
+    for (int x = 0; x < kSceneWidth; ++x)
+      scene.SetPixel(x, y, Color32(static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 90));
+  const TScenePlacement placement = PlaceScene(1280, 1024);
+  std::vector<std::uint32_t> output(1280 * 1024);
+  for (auto _ : state) {
+    ScaleScene(scene, placement, placement.Target, output.data() + placement.Target.Top * 1280,
+               1280);
+    benchmark::DoNotOptimize(output.data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_ScaleSceneFullScreen);
 
 // A whole board in a tile style; the rounded and bevelled ones draw their faces' corners row by
 // row.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <numeric>
+#include <utility>
 
 namespace {
 
@@ -156,25 +157,53 @@ void ScaleSharp(const TBitmap32& scene, const TScenePlacement& p, const TRect& a
   }
 }
 
+// Where each output column of `area` samples a scene row: the two columns and the weight.
+struct TColumnSamples {
+  std::vector<int> Left, Right;
+  std::vector<std::uint32_t> Weight;
+};
+
+TColumnSamples ColumnSamples(const TScenePlacement& p, const TRect& area, int width) {
+  TColumnSamples samples;
+  for (int x = area.Left; x < area.Right; ++x) {
+    const int u = SamplePosition(x - p.Target.Left, p.Target.Width(), width);
+    samples.Left.push_back(u >> 8);
+    samples.Right.push_back(std::min((u >> 8) + 1, width - 1));
+    samples.Weight.push_back(static_cast<std::uint32_t>(u & 0xFF));
+  }
+  return samples;
+}
+
+void ScaleRow(const TColor32* row, const TColumnSamples& samples, std::uint32_t* into) {
+  for (std::size_t k = 0; k < samples.Weight.size(); ++k)
+    into[k] = Mix(row[samples.Left[k]], row[samples.Right[k]], samples.Weight[k]);
+}
+
+// Each scene row is scaled across once and kept while the output rows below still blend it:
+// at 1.6 most rows serve two or three output rows.
 void ScaleLinear(const TBitmap32& scene, const TScenePlacement& p, const TRect& area,
                  std::uint32_t* output, int pitch) {
   const int width = scene.Width(), height = scene.Height();
-  std::vector<int> columns(static_cast<std::size_t>(area.Width()));
-  for (int x = area.Left; x < area.Right; ++x)
-    columns[static_cast<std::size_t>(x - area.Left)] =
-        SamplePosition(x - p.Target.Left, p.Target.Width(), width);
+  const TColumnSamples samples = ColumnSamples(p, area, width);
+  const std::size_t span = samples.Weight.size();
+  std::vector<std::uint32_t> upper(span), lower(span);
+  int upperRow = -1, lowerRow = -1;
+  const auto rowInto = [&](int row, std::vector<std::uint32_t>& into, int& held) {
+    if (held == row) return;
+    ScaleRow(scene.Bits() + static_cast<std::size_t>(row) * width, samples, into.data());
+    held = row;
+  };
   for (int y = area.Top; y < area.Bottom; ++y, output += pitch) {
     const int v = SamplePosition(y - p.Target.Top, p.Target.Height(), height);
     const int y0 = v >> 8, y1 = std::min(y0 + 1, height - 1);
     const auto wy = static_cast<std::uint32_t>(v & 0xFF);
-    const TColor32* upper = scene.Bits() + static_cast<std::size_t>(y0) * width;
-    const TColor32* lower = scene.Bits() + static_cast<std::size_t>(y1) * width;
-    for (std::size_t k = 0; k < columns.size(); ++k) {
-      const int u = columns[k];
-      const int x0 = u >> 8, x1 = std::min(x0 + 1, width - 1);
-      const auto wx = static_cast<std::uint32_t>(u & 0xFF);
-      output[k] = Mix(Mix(upper[x0], upper[x1], wx), Mix(lower[x0], lower[x1], wx), wy);
+    if (y0 == lowerRow && y0 != upperRow) {
+      std::swap(upper, lower);
+      std::swap(upperRow, lowerRow);
     }
+    rowInto(y0, upper, upperRow);
+    rowInto(y1, lower, lowerRow);
+    for (std::size_t k = 0; k < span; ++k) output[k] = Mix(upper[k], lower[k], wy);
   }
 }
 

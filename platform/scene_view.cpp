@@ -56,6 +56,17 @@ bool SceneChannelOrder(const SDL_Surface* surface) {
   return format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
 }
 
+// The surface around the scene's place; the scene covers the rest, so a full-screen picture
+// is written once, not cleared first.
+void FillBars(SDL_Surface* surface, const TRect& target, Uint32 colour) {
+  const SDL_Rect bars[] = {{0, 0, surface->w, target.Top},
+                           {0, target.Bottom, surface->w, surface->h - target.Bottom},
+                           {0, target.Top, target.Left, target.Height()},
+                           {target.Right, target.Top, surface->w - target.Right, target.Height()}};
+  for (const SDL_Rect& bar : bars)
+    if (bar.w > 0 && bar.h > 0) SDL_FillRect(surface, &bar, colour);
+}
+
 }  // namespace
 
 TSceneView::TSceneView(const std::string& title, int width, int height) {
@@ -151,10 +162,10 @@ void TSceneView::ShowAll(const TBitmap32& scene) {
   }
   SDL_Surface* surface = SDL_GetWindowSurface(FWindow);
   if (!surface) ThrowSdlError("cannot draw into the window");
-  SDL_FillRect(
-      surface, nullptr,
-      SDL_MapRGB(surface->format, (FBars >> 16) & 0xFF, (FBars >> 8) & 0xFF, FBars & 0xFF));
-  ScaleIntoSurface(surface, scene, PlaceScene(surface->w, surface->h).Target);
+  const TRect target = PlaceScene(surface->w, surface->h).Target;
+  FillBars(surface, target,
+           SDL_MapRGB(surface->format, (FBars >> 16) & 0xFF, (FBars >> 8) & 0xFF, FBars & 0xFF));
+  ScaleIntoSurface(surface, scene, target);
   SDL_UpdateWindowSurface(FWindow);
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 TEST(SceneOutput, ChangedRectsCoverEveryChangedPixelBandByBand) {
@@ -97,6 +99,46 @@ TEST(SceneOutput, ScalingAPartGivesThePixelsOfTheWhole) {
       for (int x = area.Left; x < area.Right; ++x)
         ASSERT_EQ(part[y * size.X + x], whole[y * size.X + x])
             << x << ", " << y << " at " << size.X;
+  }
+}
+
+// The filter written out pixel by pixel: the centre of an output pixel mapped back, then the
+// four scene pixels around it blended across and down, in 1/256 steps.
+std::uint32_t FilteredPixel(const TBitmap32& scene, const TScenePlacement& p, int x, int y) {
+  const auto sample = [](int v, int extent, int size) {
+    const long long centre = (2LL * v + 1) * size * 256 / (2LL * extent) - 128;
+    return static_cast<int>(std::clamp<long long>(centre, 0, (size - 1) * 256LL));
+  };
+  const auto mix = [](std::uint32_t a, std::uint32_t b, std::uint32_t w) {
+    std::uint32_t out = 0xFF000000u;
+    for (int shift : {0, 8, 16})
+      out |= ((((a >> shift) & 0xFF) * (256 - w) + ((b >> shift) & 0xFF) * w) >> 8) << shift;
+    return out;
+  };
+  const int u = sample(x - p.Target.Left, p.Target.Width(), scene.Width());
+  const int v = sample(y - p.Target.Top, p.Target.Height(), scene.Height());
+  const int x0 = u >> 8, x1 = std::min(x0 + 1, scene.Width() - 1);
+  const int y0 = v >> 8, y1 = std::min(y0 + 1, scene.Height() - 1);
+  const auto across = [&](int row) {
+    return mix(scene.Pixel(x0, row), scene.Pixel(x1, row), static_cast<std::uint32_t>(u & 0xFF));
+  };
+  return mix(across(y0), across(y1), static_cast<std::uint32_t>(v & 0xFF));
+}
+
+TEST(SceneOutput, TheFilterBlendsTheFourScenePixelsAroundEachOutputPixel) {
+  const TBitmap32 scene = TestScene();
+  // Enlarged, reduced, and an area that starts inside the target on an odd row.
+  for (const TPoint size : {TPoint{1280, 1024}, TPoint{640, 480}, TPoint{1000, 700}}) {
+    const TScenePlacement p = PlaceScene(size.X, size.Y);
+    ASSERT_FALSE(p.Sharp);
+    const TRect inner{p.Target.Left + 3, p.Target.Top + 7, p.Target.Right - 5, p.Target.Bottom};
+    for (const TRect& area : {p.Target, inner}) {
+      const std::vector<std::uint32_t> out = Scaled(scene, p, area, size.X);
+      for (int y = area.Top; y < area.Bottom; ++y)
+        for (int x = area.Left; x < area.Right; ++x)
+          ASSERT_EQ(out[y * size.X + x], FilteredPixel(scene, p, x, y))
+              << x << ", " << y << " at " << size.X << " x " << size.Y;
+    }
   }
 }
 
