@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 #include <numeric>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -236,6 +238,27 @@ void ScaleScene(const TBitmap32& scene, const TScenePlacement& placement, const 
   } else {
     ScaleLinear(scene, placement, area, output, pitch);
   }
+}
+
+void ScaleSceneInBands(const TBitmap32& scene, const TScenePlacement& placement, const TRect& area,
+                       std::uint32_t* output, int pitch, int bands) {
+  bands = std::clamp(bands, 1, std::max(1, area.Height()));
+  const auto scaleBand = [&](int k) {
+    const int top = area.Top + area.Height() * k / bands;
+    const int bottom = area.Top + area.Height() * (k + 1) / bands;
+    ScaleScene(scene, placement, {area.Left, top, area.Right, bottom},
+               output + static_cast<std::ptrdiff_t>(top - area.Top) * pitch, pitch);
+  };
+  std::vector<std::thread> helpers;
+  for (int k = 1; k < bands; ++k) {
+    try {
+      helpers.emplace_back(scaleBand, k);
+    } catch (const std::system_error&) {
+      scaleBand(k);
+    }
+  }
+  scaleBand(0);
+  for (std::thread& helper : helpers) helper.join();
 }
 
 namespace {

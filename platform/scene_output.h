@@ -59,6 +59,11 @@ TRect OutputRectOf(const TScenePlacement& placement, const TRect& sceneRect);
 void ScaleScene(const TBitmap32& scene, const TScenePlacement& placement, const TRect& area,
                 std::uint32_t* output, int pitch);
 
+// The same pixels as ScaleScene, `bands` horizontal bands of `area` scaled at once on their own
+// threads (the caller's among them); where no thread can be started, its band is scaled in turn.
+void ScaleSceneInBands(const TBitmap32& scene, const TScenePlacement& placement, const TRect& area,
+                       std::uint32_t* output, int pitch, int bands);
+
 // Small filtered areas kept once scaled: a pulse that cycles through a few looks is scaled once
 // per look. An area is served from a kept copy only for the same placement, the same output area
 // and the same scene pixels under it (the filter's reach included); any other scaling of

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string_view>
+#include <thread>
 
 #include "platform/errors.h"
 
@@ -65,6 +66,16 @@ void FillBars(SDL_Surface* surface, const TRect& target, Uint32 colour) {
                            {target.Right, target.Top, surface->w - target.Right, target.Height()}};
   for (const SDL_Rect& bar : bars)
     if (bar.w > 0 && bar.h > 0) SDL_FillRect(surface, &bar, colour);
+}
+
+// A whole picture as large as full screen is scaled on a few threads: the first full-screen
+// frame waits for it, and its writes are also the first touch of the window's fresh pixels.
+int WholePictureBands(const TRect& target) {
+  constexpr long long kPixelsPerBand = 400000;
+  constexpr int kMostBands = 4;
+  const long long pixels = static_cast<long long>(target.Width()) * target.Height();
+  const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  return static_cast<int>(std::clamp<long long>(pixels / kPixelsPerBand, 1, std::min(kMostBands, cores)));
 }
 
 }  // namespace
@@ -133,13 +144,18 @@ void TSceneView::RenderTexture() {
   SDL_RenderCopy(FRenderer, FTexture, nullptr, &target);
 }
 
-void TSceneView::ScaleIntoSurface(SDL_Surface* surface, const TBitmap32& scene, const TRect& area) {
+void TSceneView::ScaleIntoSurface(SDL_Surface* surface, const TBitmap32& scene, const TRect& area,
+                                  int bands) {
   const TScenePlacement placement = PlaceScene(surface->w, surface->h);
   if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
   auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
   if (SceneChannelOrder(surface)) {
     auto* first = reinterpret_cast<std::uint32_t*>(pixels + area.Top * surface->pitch) + area.Left;
-    FScaled.Scale(scene, placement, area, first, surface->pitch / 4);
+    if (bands > 1) {
+      ScaleSceneInBands(scene, placement, area, first, surface->pitch / 4, bands);
+    } else {
+      FScaled.Scale(scene, placement, area, first, surface->pitch / 4);
+    }
   } else {
     FConvert.resize(static_cast<std::size_t>(area.Width()) * area.Height());
     FScaled.Scale(scene, placement, area, FConvert.data(), area.Width());
@@ -165,7 +181,7 @@ void TSceneView::ShowAll(const TBitmap32& scene) {
   const TRect target = PlaceScene(surface->w, surface->h).Target;
   FillBars(surface, target,
            SDL_MapRGB(surface->format, (FBars >> 16) & 0xFF, (FBars >> 8) & 0xFF, FBars & 0xFF));
-  ScaleIntoSurface(surface, scene, target);
+  ScaleIntoSurface(surface, scene, target, WholePictureBands(target));
   SDL_UpdateWindowSurface(FWindow);
 }
 

@@ -37,7 +37,8 @@ class TSceneView {
   void OpenRenderer();
   void UploadRect(const TBitmap32& scene, const TRect& rect);
   void RenderTexture();
-  void ScaleIntoSurface(SDL_Surface* surface, const TBitmap32& scene, const TRect& area);
+  void ScaleIntoSurface(SDL_Surface* surface, const TBitmap32& scene, const TRect& area,
+                        int bands = 1);
 
   SDL_Window* FWindow = nullptr;
   SDL_Renderer* FRenderer = nullptr;

@@ -142,6 +142,29 @@ TEST(SceneOutput, TheFilterBlendsTheFourScenePixelsAroundEachOutputPixel) {
   }
 }
 
+TEST(SceneOutput, ScalingInBandsGivesThePixelsOfOneScaling) {
+  const TBitmap32 scene = TestScene();
+  // More bands than rows leaves one row a band.
+  const struct {
+    TPoint Size;
+    TRect Area;
+    int Bands;
+  } cases[] = {
+      {{1280, 1024}, PlaceScene(1280, 1024).Target, 3},
+      {{1600, 1200}, PlaceScene(1600, 1200).Target, 4},
+      {{1280, 1024}, {10, 40, 1200, 47}, 5},
+      {{1280, 1024}, {10, 40, 1200, 43}, 9},
+  };
+  for (const auto& c : cases) {
+    const TScenePlacement p = PlaceScene(c.Size.X, c.Size.Y);
+    const std::vector<std::uint32_t> once = Scaled(scene, p, c.Area, c.Size.X);
+    std::vector<std::uint32_t> banded(once.size(), 0);
+    ScaleSceneInBands(scene, p, c.Area, banded.data() + c.Area.Top * c.Size.X + c.Area.Left,
+                      c.Size.X, c.Bands);
+    EXPECT_EQ(banded, once) << c.Size.X << " x " << c.Size.Y << " in " << c.Bands << " bands";
+  }
+}
+
 TEST(SceneOutput, SharpScalingRepeatsEachPixelAndTheFilterBlends) {
   const TBitmap32 scene = TestScene();
   const TScenePlacement two = PlaceScene(1600, 1200);
