@@ -75,7 +75,8 @@ int WholePictureBands(const TRect& target) {
   constexpr int kMostBands = 4;
   const long long pixels = static_cast<long long>(target.Width()) * target.Height();
   const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  return static_cast<int>(std::clamp<long long>(pixels / kPixelsPerBand, 1, std::min(kMostBands, cores)));
+  return static_cast<int>(
+      std::clamp<long long>(pixels / kPixelsPerBand, 1, std::min(kMostBands, cores)));
 }
 
 }  // namespace
