@@ -2,9 +2,11 @@
 // metrics files read line by line with their ranges, and the static parts painted on BoardImage.
 #include "render/assets.h"
 
+#include <functional>
 #include <future>
 #include <initializer_list>
 #include <limits>
+#include <vector>
 
 #include "datafiles/u_Encrypt.h"
 #include "platform/cp1252.h"
@@ -92,17 +94,33 @@ void LoadTileFrames(const std::string& name) {
   }
 }
 
+// The pictures are independent files, each into its own sheet: they decode side by side, as the
+// start waits for them. A damaged one is reported as before, the first in this order.
 void LoadTileSetPictures(const std::string& name) {
   const std::string set = "TileSets\\" + name;
-  LoadImageFile(set + ".Q7G", FaceSheet, false, false);
-  LoadImageFile(set + "Symb.Q7G", SymbolSheet, true, false);
-  LoadTileFrames(name);
-  LoadImageFile(FirstExisting({set + "B.Q7B", "TileSets\\DefaultB.Q7B"}), CornerFrames, false,
-                true);
-  LoadImageFile(FirstExisting({set + "E.Q7B", "TileSets\\DefaultC.Q7B"}), HoverFrames, true, false);
-  LoadImageFile(FirstExisting({"Boards\\" + name + "P.Q7B", "Boards\\" + name + "P.Q7G",
-                               "Graphics\\Preview.Q7G"}),
-                PreviewBack, false, true);
+  const std::function<void()> loads[] = {
+      [&] { LoadImageFile(set + ".Q7G", FaceSheet, false, false); },
+      [&] { LoadImageFile(set + "Symb.Q7G", SymbolSheet, true, false); },
+      [&] { LoadTileFrames(name); },
+      [&] {
+        LoadImageFile(FirstExisting({set + "B.Q7B", "TileSets\\DefaultB.Q7B"}), CornerFrames, false,
+                      true);
+      },
+      [&] {
+        LoadImageFile(FirstExisting({set + "E.Q7B", "TileSets\\DefaultC.Q7B"}), HoverFrames, true,
+                      false);
+      },
+      [&] {
+        LoadImageFile(FirstExisting({"Boards\\" + name + "P.Q7B", "Boards\\" + name + "P.Q7G",
+                                     "Graphics\\Preview.Q7G"}),
+                      PreviewBack, false, true);
+      },
+  };
+  // Where no thread can be started, a load runs when its result is asked for.
+  std::vector<std::future<void>> running;
+  for (const std::function<void()>& load : loads)
+    running.push_back(std::async(std::launch::async | std::launch::deferred, load));
+  for (std::future<void>& load : running) load.get();
 }
 
 // In the file's reading order; lines read but not used still have to be valid.

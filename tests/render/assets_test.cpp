@@ -172,6 +172,22 @@ TEST_F(AssetsTileSet, HalfStepsRoundTowardsZero) {
   }
 }
 
+TEST_F(AssetsTileSet, OfTwoDamagedPicturesTheFirstIsReported) {
+  WriteTileSet("Cracked");
+  for (const std::string name : {"TileSets\\Cracked.Q7G", "TileSets\\CrackedSymb.Q7G"}) {
+    TMemoryStream junk(std::vector<std::uint8_t>(64, 0x5A));
+    SaveScrambledStream(name, DataFileSeed, junk);
+  }
+  try {
+    LoadTileSet("Cracked");
+    ADD_FAILURE() << "no error";
+  } catch (const std::exception& e) {
+    const std::string message = e.what();
+    EXPECT_NE(message.find("Cracked.Q7G"), std::string::npos) << message;
+    EXPECT_EQ(message.find("CrackedSymb"), std::string::npos) << message;
+  }
+}
+
 TEST_F(AssetsTileSet, MissingSetLoadsMahJongg) {
   LoadTileSet("Nowhere");
   EXPECT_EQ(Game.TileSetName, "MahJongg");
