@@ -1,5 +1,5 @@
 // Speed of the readers on odd input of a few KB: the rich-text reader with its layout, and a
-// menu page built from a script, each on shipped and on hostile bytes.
+// menu page built from a script, each on shipped and on hostile bytes; and the shipped tile set.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -19,6 +19,7 @@
 #include "platform/errors.h"
 #include "platform/memory_stream.h"
 #include "platform/random.h"
+#include "render/assets.h"
 
 namespace {
 
@@ -117,6 +118,13 @@ void BM_MenuShippedPage(benchmark::State& state) {
   for (auto _ : state) bench.Build(1);
 }
 BENCHMARK(BM_MenuShippedPage)->Unit(benchmark::kMillisecond);
+
+// The shipped tile set's pictures and metrics, as the start loads them.
+void BM_LoadShippedTileSet(benchmark::State& state) {
+  SetDataFolder(TESSALINE_DATA_FOLDER);
+  for (auto _ : state) LoadTileSet("MahJongg");
+}
+BENCHMARK(BM_LoadShippedTileSet)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_MenuHostileScript(benchmark::State& state) {
   const std::filesystem::path folder =
