@@ -51,8 +51,13 @@ std::uint64_t SplitMix(std::uint64_t& state) {
 }
 
 constexpr int kTieRange = 1 << 12;
-// Restarts: the n-th search may visit kRestartUnit times the n-th term of the Luby sequence.
-constexpr std::uint64_t kRestartUnit = 256;
+// Restarts: the n-th search may visit a unit times the n-th term of the Luby sequence. A board
+// that takes long is mostly won by a short straight run of some later restart, so many short
+// searches beat fewer long ones; the unit grows with the layout, as a run visits about one
+// position for every two tiles.
+std::uint64_t RestartUnit(int tiles) {
+  return std::max<std::uint64_t>(64, std::bit_floor(static_cast<unsigned>(tiles)));
+}
 // Most boards are won within a few positions; the costlier dead-end tests wait for these many.
 constexpr std::uint64_t kOneClassTestAfter = 1'000;
 constexpr std::uint64_t kWideTestAfter = 20'000;
@@ -681,13 +686,11 @@ struct TSolver::TImpl {
 
   void PushMove(int a, int b) {
     if (static_cast<std::size_t>(moveTop) == moves.size()) moves.resize(moves.size() * 2);
-    // A pair scores the tiles it frees less the free tiles of its class: pairs that open the
-    // board, and classes short of choices, go first. Ties, and the order among equal tiles,
-    // differ from one restart to the next.
-    const int score =
-        (Freed(a, b) - freeCount[static_cast<std::size_t>(group[static_cast<std::size_t>(a)])]) *
-            kTieRange * scoreWeight +
-        static_cast<int>(SplitMix(tieState) % kTieRange);
+    // A pair scores the tiles it frees: pairs that open the board go first. (Putting classes
+    // short of free tiles first as well made the long searches longer.) Ties, and the order
+    // among equal tiles, differ from one restart to the next.
+    const int score = Freed(a, b) * kTieRange * scoreWeight +
+                      static_cast<int>(SplitMix(tieState) % kTieRange);
     moves[static_cast<std::size_t>(moveTop++)] = {static_cast<std::int16_t>(a),
                                                   static_cast<std::int16_t>(b), score};
   }
@@ -911,7 +914,7 @@ TSolveResult TSolver::Solve(const TSolverBoard& board, std::uint64_t nodeLimit) 
       break;
     }
     s.nodes = 0;
-    s.nodeLimit = std::min(nodeLimit - used, kRestartUnit * Luby(restart));
+    s.nodeLimit = std::min(nodeLimit - used, RestartUnit(s.count) * Luby(restart));
     s.aborted = false;
     s.tieState = restart;
     s.scoreWeight = restart % 2;
