@@ -56,6 +56,11 @@ constexpr std::uint64_t kRestartUnit = 256;
 // Most boards are won within a few positions; the costlier dead-end tests wait for these many.
 constexpr std::uint64_t kOneClassTestAfter = 1'000;
 constexpr std::uint64_t kWideTestAfter = 20'000;
+// The proof over pairings: after these many positions, and with these many easier games; again
+// with more when the search reaches its limit.
+constexpr std::uint64_t kPairingProofAfter = 250'000;
+constexpr std::uint64_t kEarlyProofAllowance = 25'000;
+constexpr std::uint64_t kPairingProofAllowance = 1'000'000;
 
 std::uint64_t Luby(std::uint64_t n) {  // 1 1 2 1 1 2 4 1 1 2 ...
   for (std::uint64_t k = 1;; ++k) {
@@ -642,6 +647,99 @@ struct TSolver::TImpl {
     return Partner(g) == g && remaining[static_cast<std::size_t>(g)] == 2 && RelaxedLost(false);
   }
 
+  // ---- A proof of loss over the classes' pairings ----
+  //
+  // One class's pairing is chosen at a time, the class with the fewest pairings that still let
+  // the easier game clear first; a branch closes when some class has none left. A real win
+  // clears the easier game for the pairings it uses, so when every branch closes the board is
+  // lost. With every tile in a fixed pair the easier game is the real one: a branch left open
+  // there is a win, taken; the proof gives up there otherwise, and when its allowance of easier
+  // games runs out.
+
+  std::array<bool, kMaxGroups> chosen{};
+  std::uint64_t proofAllowance = 0;
+  bool proofOpen = false, proofWon = false;
+
+  bool EveryTilePaired() const {
+    bool paired = true;
+    ForEachCommon(present, present, TBits{},
+                  [&](int t) { paired = paired && fixedMate[static_cast<std::size_t>(t)] >= 0; });
+    return paired;
+  }
+
+  // Takes the fixed pairs as they come free; with every tile paired this clears the board
+  // whenever the easier game does.
+  void TakeFixedPairs() {
+    for (bool taken = true; taken;) {
+      taken = false;
+      ForEachCommon(free, present, TBits{}, [&](int t) {
+        const int mate = fixedMate[static_cast<std::size_t>(t)];
+        if (taken || !present.Test(t) || !free.Test(mate)) return;
+        TakePair(t, mate);
+        taken = true;
+      });
+    }
+  }
+
+  // The unchosen class with the fewest pairings that clear (their bits in `ways`), 0 when every
+  // class is chosen, -1 when one has none.
+  int MostConstrained(unsigned& ways) {
+    int best = 0, fewest = 4;
+    for (int g = 1; g < kMaxGroups; ++g) {
+      const auto s = static_cast<std::size_t>(g);
+      if (pairingCount[s] < 1 || chosen[s]) continue;
+      if (proofAllowance < static_cast<std::uint64_t>(pairingCount[s])) {
+        proofOpen = true;
+        return 0;
+      }
+      proofAllowance -= static_cast<std::uint64_t>(pairingCount[s]);
+      const unsigned clears = ClearingPairings(g);
+      if (clears == 0) return -1;
+      if (const int n = std::popcount(clears); n < fewest) best = g, fewest = n, ways = clears;
+    }
+    return best;
+  }
+
+  // Whether every branch below the classes chosen so far closes.
+  bool BranchesClose() {
+    unsigned ways = 0;
+    const int g = MostConstrained(ways);
+    if (g < 0) return true;
+    if (proofOpen) return false;
+    if (g == 0) {
+      proofOpen = RelaxedClears();
+      proofWon = proofOpen && EveryTilePaired();
+      if (proofWon) TakeFixedPairs();
+      return !proofOpen;
+    }
+    const auto s = static_cast<std::size_t>(g);
+    chosen[s] = true;
+    bool closed = true;
+    for (int a = 0; a < pairingCount[s] && closed; ++a) {
+      if (((ways >> a) & 1U) == 0) continue;
+      Fix(classPairings[s][static_cast<std::size_t>(a)], true);
+      closed = BranchesClose();
+      Fix(classPairings[s][static_cast<std::size_t>(a)], false);
+    }
+    chosen[s] = false;
+    return closed;
+  }
+
+  // At the starting board, within `allowance` easier games: lost when no choice of pairings
+  // clears it, winnable (the winning sequence in the path) when one found clears the real game.
+  TSolveAnswer PairingsAnswer(std::uint64_t allowance) {
+    for (int g = 1; g < kMaxGroups; ++g) {
+      const auto s = static_cast<std::size_t>(g);
+      pairingCount[s] = remaining[s] > 0 ? Pairings(g, classPairings[s]) : -1;
+      if (pairingCount[s] == 0) return TSolveAnswer::NotWinnable;
+    }
+    chosen.fill(false);
+    proofAllowance = allowance;
+    proofOpen = proofWon = false;
+    if (BranchesClose()) return TSolveAnswer::NotWinnable;
+    return proofWon ? TSolveAnswer::Winnable : TSolveAnswer::Unknown;
+  }
+
   // ---- Moves ----
 
   std::vector<TMove> moves;
@@ -903,6 +1001,15 @@ TSolveResult TSolver::Solve(const TSolverBoard& board, std::uint64_t nodeLimit) 
     tested = upTo;
     return s.RelaxedLostAtStart(upTo >= 2);
   };
+  // A board the search leaves open longer gets the proof over pairings too, briefly at first.
+  bool pairingsTried = false;
+  const auto settledByPairings = [&](std::uint64_t allowance) {
+    pairingsTried = true;
+    const TSolveAnswer answer = s.PairingsAnswer(allowance);
+    won = answer == TSolveAnswer::Winnable;
+    complete = answer != TSolveAnswer::Unknown;
+    return complete;
+  };
   std::uint64_t used = 0;
   for (std::uint64_t restart = 1; !won && used < nodeLimit; ++restart) {
     const int due = used >= kWideTestAfter ? 2 : used >= kOneClassTestAfter ? 1 : 0;
@@ -910,6 +1017,8 @@ TSolveResult TSolver::Solve(const TSolverBoard& board, std::uint64_t nodeLimit) 
       complete = true;
       break;
     }
+    if (!pairingsTried && used >= kPairingProofAfter && settledByPairings(kEarlyProofAllowance))
+      break;
     s.nodes = 0;
     s.nodeLimit = std::min(nodeLimit - used, kRestartUnit * Luby(restart));
     s.aborted = false;
@@ -921,6 +1030,7 @@ TSolveResult TSolver::Solve(const TSolverBoard& board, std::uint64_t nodeLimit) 
     if (complete) break;
   }
   if (!won && !complete && tested < 2) complete = lostAtRoot(2);
+  if (!won && !complete) settledByPairings(kPairingProofAllowance);
   result.Nodes = used;
   result.Answer = won        ? TSolveAnswer::Winnable
                   : complete ? TSolveAnswer::NotWinnable

@@ -233,6 +233,35 @@ TEST_F(SolverTest, AgreesWithAnExhaustiveSearchOnRandomBoards) {
   EXPECT_GT(lost, 25);
 }
 
+// Without a single position searched, the choice of every class's pairing decides boards
+// whose classes have four tiles each: lost ones are proven lost, won ones cleared.
+TEST_F(SolverTest, ChosenPairingsDecideBoardsOfFoursWithoutSearching) {
+  std::mt19937 dice(2027);
+  int winnable = 0, lost = 0;
+  for (int board = 0; board < 300; ++board) {
+    const int pairs = 6 + board % 2 * 2;
+    Game = TGameModel{};
+    Place(RandomBoard(dice, pairs, pairs / 2, false));
+    std::map<std::uint32_t, bool> known;
+    const bool expected = Clearable(0, known);
+    const TSolveResult result = Solver.Solve(BoardOfGame(), 0);
+    ASSERT_EQ(result.Answer, expected ? TSolveAnswer::Winnable : TSolveAnswer::NotWinnable)
+        << "board " << board;
+    (expected ? winnable : lost) += 1;
+    if (expected) Replay(result);
+  }
+  EXPECT_GT(winnable, 50);
+  EXPECT_GT(lost, 25);
+}
+
+// Three classes of four where each way of one class, with some way of any other, still clears
+// the easier game: only all three chosen together show the board lost.
+TEST_F(SolverTest, ALossSeenOnlyWithEveryClassPairedIsProven) {
+  Place({{6, 0, 1, 3}, {0, 0, 0, 3}, {3, 0, 0, 1}, {1, 3, 0, 2}, {1, 3, 2, 3}, {0, 0, 1, 1},
+         {4, 1, 1, 2}, {8, 0, 1, 1}, {5, 0, 2, 2}, {1, 3, 1, 1}, {3, 2, 0, 3}, {7, 3, 1, 2}});
+  EXPECT_EQ(Solver.Solve(BoardOfGame(), 0).Answer, TSolveAnswer::NotWinnable);
+}
+
 // A lost deal of the big layout that a search of 250 million positions did not settle: the ways
 // its classes can pair off, ruled out at the start, leave the search little to try.
 TEST_F(SolverTest, WaysRuledOutAtTheStartSettleAHardLostDeal) {
