@@ -4,7 +4,8 @@
 // never be free together with any partner, an easier game with a few classes paired fixed ways
 // that no pairing clears, the ways that game rules out at the start left out below it), free
 // pairs that failed as a move barred from the positions below, and a transposition table over the
-// set of removed tiles. Nothing is allocated per position.
+// set of removed tiles. A board the search leaves open gets a proof over every class's pairing
+// too. Nothing is allocated per position.
 #include "game/solver.h"
 
 #include <algorithm>
@@ -57,10 +58,11 @@ constexpr std::uint64_t kRestartUnit = 256;
 constexpr std::uint64_t kOneClassTestAfter = 1'000;
 constexpr std::uint64_t kWideTestAfter = 20'000;
 // The proof over pairings: after these many positions, and with these many easier games; again
-// with more when the search reaches its limit.
+// when the search reaches its limit, with half as many easier games as positions (one costs
+// about what a position does), so that a small limit keeps the whole answer quick.
 constexpr std::uint64_t kPairingProofAfter = 250'000;
 constexpr std::uint64_t kEarlyProofAllowance = 25'000;
-constexpr std::uint64_t kPairingProofAllowance = 1'000'000;
+constexpr std::uint64_t kLeastProofAllowance = 10'000;
 
 std::uint64_t Luby(std::uint64_t n) {  // 1 1 2 1 1 2 4 1 1 2 ...
   for (std::uint64_t k = 1;; ++k) {
@@ -1030,7 +1032,7 @@ TSolveResult TSolver::Solve(const TSolverBoard& board, std::uint64_t nodeLimit) 
     if (complete) break;
   }
   if (!won && !complete && tested < 2) complete = lostAtRoot(2);
-  if (!won && !complete) settledByPairings(kPairingProofAllowance);
+  if (!won && !complete) settledByPairings(std::max(kLeastProofAllowance, nodeLimit / 2));
   result.Nodes = used;
   result.Answer = won        ? TSolveAnswer::Winnable
                   : complete ? TSolveAnswer::NotWinnable
