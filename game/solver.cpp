@@ -516,8 +516,34 @@ struct TSolver::TImpl {
                      !AnyIn(relaxLeft, m.Right, m.RightCount))) {
         relaxFree.Set(d);
         relaxQueue[static_cast<std::size_t>(relaxTop++)] = static_cast<std::int16_t>(d);
+        if (relaxStrict) Witness(group[static_cast<std::size_t>(d)]);
       }
     }
+  }
+
+  // The stricter easier game: a tile outside the fixed classes goes alone only once another
+  // tile it could match is free or gone. A real win passes: a tile's partner is free when the
+  // two go. Tiles only come free, so a tile once allowed stays allowed and greedy still decides.
+  bool relaxStrict = false;
+  std::array<int, kMaxGroups> witnesses{};  // free or gone tiles of each group in the run
+  TBits waiting;
+
+  // One more tile of g is free: the waiting tiles of its partner group may go now.
+  void Witness(int g) {
+    ++witnesses[static_cast<std::size_t>(g)];
+    ForEachCommon(waiting, members[static_cast<std::size_t>(Partner(g))], TBits{}, [&](int t) {
+      waiting.Reset(t);
+      relaxQueue[static_cast<std::size_t>(relaxTop++)] = static_cast<std::int16_t>(t);
+    });
+  }
+
+  bool MayGoAlone(int t) {
+    if (!relaxStrict) return true;
+    const int g = group[static_cast<std::size_t>(t)], p = Partner(g);
+    if (p > 0 && p < kMaxGroups && witnesses[static_cast<std::size_t>(p)] > (p == g ? 1 : 0))
+      return true;
+    waiting.Set(t);
+    return false;
   }
 
   // Whether the easier game with the pairs in fixedMate clears the board.
@@ -526,13 +552,15 @@ struct TSolver::TImpl {
     relaxFree = free;
     relaxCount = presentCount;
     relaxTop = 0;
+    witnesses = freeCount;
+    waiting = TBits{};
     ForEachCommon(free, present, TBits{}, [&](int t) {
       relaxQueue[static_cast<std::size_t>(relaxTop++)] = static_cast<std::int16_t>(t);
     });
     while (relaxTop > 0) {
       const int t = relaxQueue[static_cast<std::size_t>(--relaxTop)];
       const int mate = fixedMate[static_cast<std::size_t>(t)];
-      if (!relaxLeft.Test(t) || (mate >= 0 && !relaxFree.Test(mate))) continue;
+      if (!relaxLeft.Test(t) || (mate >= 0 ? !relaxFree.Test(mate) : !MayGoAlone(t))) continue;
       RelaxTake(t);
       if (mate >= 0) RelaxTake(mate);
     }
@@ -683,28 +711,38 @@ struct TSolver::TImpl {
     }
   }
 
-  // The unchosen class with the fewest pairings that clear (their bits in `ways`), 0 when every
-  // class is chosen, -1 when one has none.
-  int MostConstrained(unsigned& ways) {
+  // Per class, the pairings not yet seen to fail. Fixing more classes only makes the easier game
+  // harder, so a branch tests only those its parent left.
+  using TWays = std::array<std::uint8_t, kMaxGroups>;
+
+  // Narrows `ways` to the pairings that still clear; returns the unchosen class with the fewest,
+  // 0 when every class is chosen, -1 when one has none.
+  int MostConstrained(TWays& ways) {
     int best = 0, fewest = 4;
     for (int g = 1; g < kMaxGroups; ++g) {
       const auto s = static_cast<std::size_t>(g);
       if (pairingCount[s] < 1 || chosen[s]) continue;
-      if (proofAllowance < static_cast<std::uint64_t>(pairingCount[s])) {
-        proofOpen = true;
-        return 0;
+      for (int a = 0; a < pairingCount[s]; ++a) {
+        if (((ways[s] >> a) & 1U) == 0) continue;
+        if (proofAllowance == 0) {
+          proofOpen = true;
+          return 0;
+        }
+        --proofAllowance;
+        const TPairing& way = classPairings[s][static_cast<std::size_t>(a)];
+        Fix(way, true);
+        if (!RelaxedClears()) ways[s] = static_cast<std::uint8_t>(ways[s] & ~(1U << a));
+        Fix(way, false);
       }
-      proofAllowance -= static_cast<std::uint64_t>(pairingCount[s]);
-      const unsigned clears = ClearingPairings(g);
-      if (clears == 0) return -1;
-      if (const int n = std::popcount(clears); n < fewest) best = g, fewest = n, ways = clears;
+      if (ways[s] == 0) return -1;
+      if (const int n = std::popcount(ways[s]); n < fewest) best = g, fewest = n;
     }
     return best;
   }
 
-  // Whether every branch below the classes chosen so far closes.
-  bool BranchesClose() {
-    unsigned ways = 0;
+  // Whether every branch below the classes chosen so far, with the pairings left in `ways`,
+  // closes.
+  bool BranchesClose(TWays ways) {
     const int g = MostConstrained(ways);
     if (g < 0) return true;
     if (proofOpen) return false;
@@ -718,9 +756,9 @@ struct TSolver::TImpl {
     chosen[s] = true;
     bool closed = true;
     for (int a = 0; a < pairingCount[s] && closed; ++a) {
-      if (((ways >> a) & 1U) == 0) continue;
+      if (((ways[s] >> a) & 1U) == 0) continue;
       Fix(classPairings[s][static_cast<std::size_t>(a)], true);
-      closed = BranchesClose();
+      closed = BranchesClose(ways);
       Fix(classPairings[s][static_cast<std::size_t>(a)], false);
     }
     chosen[s] = false;
@@ -738,7 +776,14 @@ struct TSolver::TImpl {
     chosen.fill(false);
     proofAllowance = allowance;
     proofOpen = proofWon = false;
-    if (BranchesClose()) return TSolveAnswer::NotWinnable;
+    relaxStrict = true;
+    TWays ways{};
+    for (int g = 1; g < kMaxGroups; ++g)
+      if (const int n = pairingCount[static_cast<std::size_t>(g)]; n > 0)
+        ways[static_cast<std::size_t>(g)] = static_cast<std::uint8_t>((1U << n) - 1);
+    const bool closed = BranchesClose(ways);
+    relaxStrict = false;
+    if (closed) return TSolveAnswer::NotWinnable;
     return proofWon ? TSolveAnswer::Winnable : TSolveAnswer::Unknown;
   }
 
