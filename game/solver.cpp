@@ -552,8 +552,10 @@ struct TSolver::TImpl {
     relaxFree = free;
     relaxCount = presentCount;
     relaxTop = 0;
-    witnesses = freeCount;
-    waiting = TBits{};
+    if (relaxStrict) {
+      witnesses = freeCount;
+      waiting = TBits{};
+    }
     ForEachCommon(free, present, TBits{}, [&](int t) {
       relaxQueue[static_cast<std::size_t>(relaxTop++)] = static_cast<std::int16_t>(t);
     });
