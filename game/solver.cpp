@@ -4,7 +4,8 @@
 // never be free together with any partner, an easier game with a few classes paired fixed ways
 // that no pairing clears, the ways that game rules out at the start left out below it), free
 // pairs that failed as a move barred from the positions below, and a transposition table over the
-// set of removed tiles. Nothing is allocated per position.
+// set of removed tiles. A board the search leaves open gets a proof over every class's pairing
+// too. Nothing is allocated per position.
 #include "game/solver.h"
 
 #include <algorithm>
@@ -61,6 +62,12 @@ std::uint64_t RestartUnit(int tiles) {
 // Most boards are won within a few positions; the costlier dead-end tests wait for these many.
 constexpr std::uint64_t kOneClassTestAfter = 1'000;
 constexpr std::uint64_t kWideTestAfter = 20'000;
+// The proof over pairings: after these many positions, and with these many easier games; again
+// when the search reaches its limit, with half as many easier games as positions (one costs
+// about what a position does), so that a small limit keeps the whole answer quick.
+constexpr std::uint64_t kPairingProofAfter = 250'000;
+constexpr std::uint64_t kEarlyProofAllowance = 25'000;
+constexpr std::uint64_t kLeastProofAllowance = 10'000;
 
 std::uint64_t Luby(std::uint64_t n) {  // 1 1 2 1 1 2 4 1 1 2 ...
   for (std::uint64_t k = 1;; ++k) {
@@ -514,8 +521,34 @@ struct TSolver::TImpl {
                      !AnyIn(relaxLeft, m.Right, m.RightCount))) {
         relaxFree.Set(d);
         relaxQueue[static_cast<std::size_t>(relaxTop++)] = static_cast<std::int16_t>(d);
+        if (relaxStrict) Witness(group[static_cast<std::size_t>(d)]);
       }
     }
+  }
+
+  // The stricter easier game: a tile outside the fixed classes goes alone only once another
+  // tile it could match is free or gone. A real win passes: a tile's partner is free when the
+  // two go. Tiles only come free, so a tile once allowed stays allowed and greedy still decides.
+  bool relaxStrict = false;
+  std::array<int, kMaxGroups> witnesses{};  // free or gone tiles of each group in the run
+  TBits waiting;
+
+  // One more tile of g is free: the waiting tiles of its partner group may go now.
+  void Witness(int g) {
+    ++witnesses[static_cast<std::size_t>(g)];
+    ForEachCommon(waiting, members[static_cast<std::size_t>(Partner(g))], TBits{}, [&](int t) {
+      waiting.Reset(t);
+      relaxQueue[static_cast<std::size_t>(relaxTop++)] = static_cast<std::int16_t>(t);
+    });
+  }
+
+  bool MayGoAlone(int t) {
+    if (!relaxStrict) return true;
+    const int g = group[static_cast<std::size_t>(t)], p = Partner(g);
+    if (p > 0 && p < kMaxGroups && witnesses[static_cast<std::size_t>(p)] > (p == g ? 1 : 0))
+      return true;
+    waiting.Set(t);
+    return false;
   }
 
   // Whether the easier game with the pairs in fixedMate clears the board.
@@ -524,13 +557,17 @@ struct TSolver::TImpl {
     relaxFree = free;
     relaxCount = presentCount;
     relaxTop = 0;
+    if (relaxStrict) {
+      witnesses = freeCount;
+      waiting = TBits{};
+    }
     ForEachCommon(free, present, TBits{}, [&](int t) {
       relaxQueue[static_cast<std::size_t>(relaxTop++)] = static_cast<std::int16_t>(t);
     });
     while (relaxTop > 0) {
       const int t = relaxQueue[static_cast<std::size_t>(--relaxTop)];
       const int mate = fixedMate[static_cast<std::size_t>(t)];
-      if (!relaxLeft.Test(t) || (mate >= 0 && !relaxFree.Test(mate))) continue;
+      if (!relaxLeft.Test(t) || (mate >= 0 ? !relaxFree.Test(mate) : !MayGoAlone(t))) continue;
       RelaxTake(t);
       if (mate >= 0) RelaxTake(mate);
     }
@@ -645,6 +682,116 @@ struct TSolver::TImpl {
   // answer has changed: taking tiles only makes the easier game easier.
   bool RelaxedLostAfter(int g) {
     return Partner(g) == g && remaining[static_cast<std::size_t>(g)] == 2 && RelaxedLost(false);
+  }
+
+  // ---- A proof of loss over the classes' pairings ----
+  //
+  // One class's pairing is chosen at a time, the class with the fewest pairings that still let
+  // the easier game clear first; a branch closes when some class has none left. A real win
+  // clears the easier game for the pairings it uses, so when every branch closes the board is
+  // lost. With every tile in a fixed pair the easier game is the real one: a branch left open
+  // there is a win, taken; the proof gives up there otherwise, and when its allowance of easier
+  // games runs out.
+
+  std::array<bool, kMaxGroups> chosen{};
+  std::uint64_t proofAllowance = 0;
+  bool proofOpen = false, proofWon = false;
+
+  bool EveryTilePaired() const {
+    bool paired = true;
+    ForEachCommon(present, present, TBits{},
+                  [&](int t) { paired = paired && fixedMate[static_cast<std::size_t>(t)] >= 0; });
+    return paired;
+  }
+
+  // Takes the fixed pairs as they come free; with every tile paired this clears the board
+  // whenever the easier game does.
+  void TakeFixedPairs() {
+    for (bool taken = true; taken;) {
+      taken = false;
+      ForEachCommon(free, present, TBits{}, [&](int t) {
+        const int mate = fixedMate[static_cast<std::size_t>(t)];
+        if (taken || !present.Test(t) || !free.Test(mate)) return;
+        TakePair(t, mate);
+        taken = true;
+      });
+    }
+  }
+
+  // Per class, the pairings not yet seen to fail. Fixing more classes only makes the easier game
+  // harder, so a branch tests only those its parent left.
+  using TWays = std::array<std::uint8_t, kMaxGroups>;
+
+  // Narrows `ways` to the pairings that still clear; returns the unchosen class with the fewest,
+  // 0 when every class is chosen, -1 when one has none.
+  int MostConstrained(TWays& ways) {
+    int best = 0, fewest = 4;
+    for (int g = 1; g < kMaxGroups; ++g) {
+      const auto s = static_cast<std::size_t>(g);
+      if (pairingCount[s] < 1 || chosen[s]) continue;
+      for (int a = 0; a < pairingCount[s]; ++a) {
+        if (((ways[s] >> a) & 1U) == 0) continue;
+        if (proofAllowance == 0) {
+          proofOpen = true;
+          return 0;
+        }
+        --proofAllowance;
+        const TPairing& way = classPairings[s][static_cast<std::size_t>(a)];
+        Fix(way, true);
+        if (!RelaxedClears()) ways[s] = static_cast<std::uint8_t>(ways[s] & ~(1U << a));
+        Fix(way, false);
+      }
+      if (ways[s] == 0) return -1;
+      if (const int n = std::popcount(ways[s]); n < fewest) best = g, fewest = n;
+    }
+    return best;
+  }
+
+  // Whether every branch below the classes chosen so far, with the pairings left in `ways`,
+  // closes.
+  bool BranchesClose(TWays ways) {
+    const int g = MostConstrained(ways);
+    if (g < 0) return true;
+    if (proofOpen) return false;
+    if (g == 0) {
+      proofOpen = RelaxedClears();
+      proofWon = proofOpen && EveryTilePaired();
+      if (proofWon) TakeFixedPairs();
+      return !proofOpen;
+    }
+    const auto s = static_cast<std::size_t>(g);
+    chosen[s] = true;
+    bool closed = true;
+    for (int a = 0; a < pairingCount[s] && closed; ++a) {
+      if (((ways[s] >> a) & 1U) == 0) continue;
+      Fix(classPairings[s][static_cast<std::size_t>(a)], true);
+      closed = BranchesClose(ways);
+      Fix(classPairings[s][static_cast<std::size_t>(a)], false);
+    }
+    chosen[s] = false;
+    return closed;
+  }
+
+  // At the starting board, within `allowance` easier games: lost when no choice of pairings
+  // clears it, winnable (the winning sequence in the path) when one found clears the real game.
+  TSolveAnswer PairingsAnswer(std::uint64_t allowance) {
+    for (int g = 1; g < kMaxGroups; ++g) {
+      const auto s = static_cast<std::size_t>(g);
+      pairingCount[s] = remaining[s] > 0 ? Pairings(g, classPairings[s]) : -1;
+      if (pairingCount[s] == 0) return TSolveAnswer::NotWinnable;
+    }
+    chosen.fill(false);
+    proofAllowance = allowance;
+    proofOpen = proofWon = false;
+    relaxStrict = true;
+    TWays ways{};
+    for (int g = 1; g < kMaxGroups; ++g)
+      if (const int n = pairingCount[static_cast<std::size_t>(g)]; n > 0)
+        ways[static_cast<std::size_t>(g)] = static_cast<std::uint8_t>((1U << n) - 1);
+    const bool closed = BranchesClose(ways);
+    relaxStrict = false;
+    if (closed) return TSolveAnswer::NotWinnable;
+    return proofWon ? TSolveAnswer::Winnable : TSolveAnswer::Unknown;
   }
 
   // ---- Moves ----
@@ -906,6 +1053,15 @@ TSolveResult TSolver::Solve(const TSolverBoard& board, std::uint64_t nodeLimit) 
     tested = upTo;
     return s.RelaxedLostAtStart(upTo >= 2);
   };
+  // A board the search leaves open longer gets the proof over pairings too, briefly at first.
+  bool pairingsTried = false;
+  const auto settledByPairings = [&](std::uint64_t allowance) {
+    pairingsTried = true;
+    const TSolveAnswer answer = s.PairingsAnswer(allowance);
+    won = answer == TSolveAnswer::Winnable;
+    complete = answer != TSolveAnswer::Unknown;
+    return complete;
+  };
   std::uint64_t used = 0;
   for (std::uint64_t restart = 1; !won && used < nodeLimit; ++restart) {
     const int due = used >= kWideTestAfter ? 2 : used >= kOneClassTestAfter ? 1 : 0;
@@ -913,6 +1069,8 @@ TSolveResult TSolver::Solve(const TSolverBoard& board, std::uint64_t nodeLimit) 
       complete = true;
       break;
     }
+    if (!pairingsTried && used >= kPairingProofAfter && settledByPairings(kEarlyProofAllowance))
+      break;
     s.nodes = 0;
     s.nodeLimit = std::min(nodeLimit - used, RestartUnit(s.count) * Luby(restart));
     s.aborted = false;
@@ -924,6 +1082,7 @@ TSolveResult TSolver::Solve(const TSolverBoard& board, std::uint64_t nodeLimit) 
     if (complete) break;
   }
   if (!won && !complete && tested < 2) complete = lostAtRoot(2);
+  if (!won && !complete) settledByPairings(std::max(kLeastProofAllowance, nodeLimit / 2));
   result.Nodes = used;
   result.Answer = won        ? TSolveAnswer::Winnable
                   : complete ? TSolveAnswer::NotWinnable

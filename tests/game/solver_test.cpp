@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <random>
 #include <sstream>
@@ -154,6 +155,27 @@ class SolverTest : public RulesTest {
     return tiles;
   }
 
+  // Solves `boards` boards that `makeBoard(board)` places within `nodeLimit` positions, each
+  // answer checked against the exhaustive search and each win replayed. Both answers must come
+  // up often for the comparison to mean anything.
+  void AgreeWithExhaustiveSearch(int boards, std::uint64_t nodeLimit,
+                                 const std::function<void(int)>& makeBoard) {
+    int winnable = 0, lost = 0;
+    for (int board = 0; board < boards; ++board) {
+      Game = TGameModel{};
+      makeBoard(board);
+      std::map<std::uint32_t, bool> known;
+      const bool expected = Clearable(0, known);
+      const TSolveResult result = Solver.Solve(BoardOfGame(), nodeLimit);
+      ASSERT_EQ(result.Answer, expected ? TSolveAnswer::Winnable : TSolveAnswer::NotWinnable)
+          << "board " << board;
+      (expected ? winnable : lost) += 1;
+      if (expected) Replay(result);
+    }
+    EXPECT_GT(winnable, boards / 8);
+    EXPECT_GT(lost, boards / 16);
+  }
+
   TSolver Solver{12};
 };
 
@@ -214,23 +236,29 @@ TEST_F(SolverTest, NodeLimitGivesUnknown) {
 
 TEST_F(SolverTest, AgreesWithAnExhaustiveSearchOnRandomBoards) {
   std::mt19937 dice(2026);
-  int winnable = 0, lost = 0;
-  for (int board = 0; board < 400; ++board) {
+  AgreeWithExhaustiveSearch(400, kDefaultNodeLimit, [&](int board) {
     const bool sumTen = board % 3 == 2;
-    Game = TGameModel{};
     Game.SumTen = sumTen;
     Place(RandomBoard(dice, 5 + board % 4, 1 + board % 3, sumTen));
-    std::map<std::uint32_t, bool> known;
-    const bool expected = Clearable(0, known);
-    const TSolveResult result = Solver.Solve(BoardOfGame());
-    ASSERT_EQ(result.Answer, expected ? TSolveAnswer::Winnable : TSolveAnswer::NotWinnable)
-        << "board " << board;
-    (expected ? winnable : lost) += 1;
-    if (expected) Replay(result);
-  }
-  // Both answers must have been exercised for the comparison to mean anything.
-  EXPECT_GT(winnable, 50);
-  EXPECT_GT(lost, 25);
+  });
+}
+
+// Without a single position searched, the choice of every class's pairing decides boards
+// whose classes have four tiles each: lost ones are proven lost, won ones cleared.
+TEST_F(SolverTest, ChosenPairingsDecideBoardsOfFoursWithoutSearching) {
+  std::mt19937 dice(2027);
+  AgreeWithExhaustiveSearch(300, 0, [&](int board) {
+    const int pairs = 6 + board % 2 * 2;
+    Place(RandomBoard(dice, pairs, pairs / 2, false));
+  });
+}
+
+// Three classes of four where each way of one class, with some way of any other, still clears
+// the easier game: only all three chosen together show the board lost.
+TEST_F(SolverTest, ALossSeenOnlyWithEveryClassPairedIsProven) {
+  Place({{6, 0, 1, 3}, {0, 0, 0, 3}, {3, 0, 0, 1}, {1, 3, 0, 2}, {1, 3, 2, 3}, {0, 0, 1, 1},
+         {4, 1, 1, 2}, {8, 0, 1, 1}, {5, 0, 2, 2}, {1, 3, 1, 1}, {3, 2, 0, 3}, {7, 3, 1, 2}});
+  EXPECT_EQ(Solver.Solve(BoardOfGame(), 0).Answer, TSolveAnswer::NotWinnable);
 }
 
 // A lost deal of the big layout that a search of 250 million positions did not settle: the ways
