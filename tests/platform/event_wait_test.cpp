@@ -9,33 +9,25 @@
 
 #include <atomic>
 #include <csignal>
-#include <memory>
 #include <thread>
 
-#include "platform/app_window.h"
-#include "platform/errors.h"
+#include "tests/support/dummy_video_fixture.h"
 #include "tests/support/sdl_events.h"
 
 namespace {
 
-class EventWaitTest : public ::testing::Test {
+class EventWaitTest : public AppWindowTest {
  protected:
   void SetUp() override {
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-    try {
-      Session = std::make_unique<TSdlSession>();
-    } catch (const EPlatformError& error) {
-      GTEST_SKIP() << "no SDL video: " << error.what();
-    }
-    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    AppWindowTest::SetUp();
+    if (IsSkipped()) return;
     ASSERT_EQ(pipe(Pipe), 0);
   }
   void TearDown() override {
-    if (Pipe[0] >= 0) close(Pipe[0]);
-    if (Pipe[1] >= 0) close(Pipe[1]);
-    Session.reset();
+    for (int end : Pipe)
+      if (end >= 0) close(end);
+    AppWindowTest::TearDown();
   }
-  std::unique_ptr<TSdlSession> Session;
   int Pipe[2] = {-1, -1};
 };
 
