@@ -40,10 +40,10 @@ struct WaitCase {
 };
 
 TEST_F(EventWaitTest, PendingEventsComeAtOnceAndAQuietConnectionLetsTheTimeRunOut) {
-  // A pending event with an hour to wait would hang the test if the wait slept first.
+  // A wait that slept before looking would let a minute run out and report nothing.
   const WaitCase cases[] = {
-      {"pending, on the connection", true, true, 3600000, false},
-      {"pending, through SDL", false, true, 3600000, false},
+      {"pending, on the connection", true, true, 60000, false},
+      {"pending, through SDL", false, true, 60000, false},
       {"nothing, on the connection", true, false, 5, true},
       {"nothing, through SDL", false, false, 5, false},
   };
@@ -82,7 +82,11 @@ TEST_F(EventWaitTest, ASignalEndsTheWaitOnTheConnection) {
   });
   TEventWait wait(Pipe[0]);
   SDL_Event event{};
-  EXPECT_FALSE(wait.Next(event, 3600000));
+  constexpr int kMinuteMs = 60000;
+  const Uint64 start = SDL_GetTicks64();
+  EXPECT_FALSE(wait.Next(event, kMinuteMs));
+  // Not a speed check: only whether the signal, rather than the minute, ended the wait.
+  EXPECT_LT(SDL_GetTicks64() - start, static_cast<Uint64>(kMinuteMs));
   ended = true;
   signaller.join();
   sigaction(SIGUSR1, &before, nullptr);
