@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/errors.h"
+#include "platform/event_wait.h"
 #include "platform/message_box.h"
 #include "platform/scene_view.h"
 #include "platform/sdl_input.h"
@@ -201,9 +202,12 @@ int FirstWindowScale() {
 
 struct TAppWindow::TSdl {
   explicit TSdl(const std::string& title)
-      : Scale(FirstWindowScale()), View(title, Scale * kSceneWidth, Scale * kSceneHeight) {}
+      : Scale(FirstWindowScale()),
+        View(title, Scale * kSceneWidth, Scale * kSceneHeight),
+        Wait(View.Window()) {}
   int Scale;
   TSceneView View;
+  TEventWait Wait;
   // Colour cursors for kinds 1 and 2; nullptr where the system cannot make them.
   SDL_Cursor* Cursors[3] = {};
   bool FullScreen = false;
@@ -301,7 +305,8 @@ void TAppWindow::RunOnce() {
   DispatchTermination();
   Wake();
   SDL_Event event;
-  while (!FTerminated && SDL_PollEvent(&event)) Dispatch(&event);
+  if (!FSdl->Wait.TakeQuiet())
+    while (!FTerminated && SDL_PollEvent(&event)) Dispatch(&event);
   if (FTerminated || !FOnFrame) return;
   FLastFrameStart = SecondsNow();
   FPresented = false;
@@ -326,7 +331,7 @@ void TAppWindow::WaitForNextFrame() {
     const bool forever = wait.Kind == TFrameWaitKind::WaitForever;
     const int timeout = forever ? kSignalCheckMs : std::min(wait.TimeoutMs, kSignalCheckMs);
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, timeout)) {
+    if (FSdl->Wait.Next(event, timeout)) {
       Wake();
       Dispatch(&event);
       continue;

@@ -14,7 +14,7 @@
 #include "platform/message_box.h"
 #include "platform/sdl_input.h"
 #include "platform/system_probes.h"
-#include "tests/support/guard_fixture.h"
+#include "tests/support/dummy_video_fixture.h"
 #include "tests/support/sdl_events.h"
 
 namespace {
@@ -119,26 +119,6 @@ TEST(AppPacing, WaitsForInputUntilTheNextFrameIsDue) {
 }
 
 // ---- With a window on the dummy driver.
-
-class AppWindowTest : public AppGuard {
- protected:
-  void SetUp() override {
-    AppGuard::SetUp();
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-    try {
-      Session = std::make_unique<TSdlSession>();
-    } catch (const EPlatformError& error) {
-      GTEST_SKIP() << "no SDL video: " << error.what();
-    }
-    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-  }
-  void TearDown() override {
-    Session.reset();
-    AppGuard::TearDown();
-  }
-
-  std::unique_ptr<TSdlSession> Session;
-};
 
 TEST_F(AppWindowTest, ShowsThePresentedSceneWithoutItsAlpha) {
   TAppWindow window;
