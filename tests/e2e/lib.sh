@@ -20,7 +20,8 @@ fresh_game_copy() {
   [ "${#names[@]}" -gt 1 ] || { echo "no player files found in data_folder.cpp" >&2; return 1; }
   mkdir -p "$2"
   cp "$1/tessaline" "$2/"
-  cp -r "$1/DATAS" "$2/"
+  # A linked data folder is copied whole, so the game never writes into the original.
+  cp -rL "$1/DATAS" "$2/"
   for player in "${names[@]}"; do
     find "$2/DATAS" -maxdepth 1 -iname "$player" -exec rm -rf {} +
   done

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/test_folder.h"
+
 namespace {
 
 std::vector<char> FileBytes(const std::filesystem::path& path) {
@@ -16,8 +18,7 @@ std::vector<char> FileBytes(const std::filesystem::path& path) {
 }
 
 TEST(ArtGeneratorTest, DrawingTheTileSetsTwiceGivesTheSameBytes) {
-  const auto base = std::filesystem::temp_directory_path() / "tessaline-art-twice";
-  std::filesystem::remove_all(base);
+  const auto base = FreshTestFolder("tessaline-art");
   for (const char* run : {"a", "b"}) {
     const std::string command =
         std::string("\"") + TESSALINE_TILESETS_TOOL + "\" \"" + (base / run).string() + "\"";
