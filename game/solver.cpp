@@ -488,9 +488,10 @@ struct TSolver::TImpl {
 
   // ---- The board cleared with some classes paired one fixed way ----
   //
-  // An easier game: every tile outside a few classes may go alone whenever it is free, the tiles
-  // of those classes only in fixed pairs, both free at once. Taking a tile never makes another
-  // one un-free, so taking whatever can go until nothing can decides this game exactly. A real
+  // An easier game: every tile outside a few classes may go alone when it is free (and, below,
+  // a tile it could match has been free), the tiles of those classes only in fixed pairs, both
+  // free at once. Taking a tile never makes another one un-free, so taking whatever can go until
+  // nothing can decides this game exactly. A real
   // win is a win of the easier game for the pairing it uses: when no pairing of the classes
   // clears the board, the board is lost.
 
@@ -521,15 +522,14 @@ struct TSolver::TImpl {
                      !AnyIn(relaxLeft, m.Right, m.RightCount))) {
         relaxFree.Set(d);
         relaxQueue[static_cast<std::size_t>(relaxTop++)] = static_cast<std::int16_t>(d);
-        if (relaxStrict) Witness(group[static_cast<std::size_t>(d)]);
+        Witness(group[static_cast<std::size_t>(d)]);
       }
     }
   }
 
-  // The stricter easier game: a tile outside the fixed classes goes alone only once another
-  // tile it could match is free or gone. A real win passes: a tile's partner is free when the
-  // two go. Tiles only come free, so a tile once allowed stays allowed and greedy still decides.
-  bool relaxStrict = false;
+  // A tile outside the fixed classes goes alone only once another tile it could match is free
+  // or gone in the run. A real win passes: a tile's partner is free when the two go. Tiles only
+  // come free, so a tile once allowed stays allowed and greedy still decides.
   std::array<int, kMaxGroups> witnesses{};  // free or gone tiles of each group in the run
   TBits waiting;
 
@@ -543,7 +543,6 @@ struct TSolver::TImpl {
   }
 
   bool MayGoAlone(int t) {
-    if (!relaxStrict) return true;
     const int g = group[static_cast<std::size_t>(t)], p = Partner(g);
     if (p > 0 && p < kMaxGroups && witnesses[static_cast<std::size_t>(p)] > (p == g ? 1 : 0))
       return true;
@@ -557,10 +556,8 @@ struct TSolver::TImpl {
     relaxFree = free;
     relaxCount = presentCount;
     relaxTop = 0;
-    if (relaxStrict) {
-      witnesses = freeCount;
-      waiting = TBits{};
-    }
+    witnesses = freeCount;
+    waiting = TBits{};
     ForEachCommon(free, present, TBits{}, [&](int t) {
       relaxQueue[static_cast<std::size_t>(relaxTop++)] = static_cast<std::int16_t>(t);
     });
@@ -783,14 +780,11 @@ struct TSolver::TImpl {
     chosen.fill(false);
     proofAllowance = allowance;
     proofOpen = proofWon = false;
-    relaxStrict = true;
     TWays ways{};
     for (int g = 1; g < kMaxGroups; ++g)
       if (const int n = pairingCount[static_cast<std::size_t>(g)]; n > 0)
         ways[static_cast<std::size_t>(g)] = static_cast<std::uint8_t>((1U << n) - 1);
-    const bool closed = BranchesClose(ways);
-    relaxStrict = false;
-    if (closed) return TSolveAnswer::NotWinnable;
+    if (BranchesClose(ways)) return TSolveAnswer::NotWinnable;
     return proofWon ? TSolveAnswer::Winnable : TSolveAnswer::Unknown;
   }
 
