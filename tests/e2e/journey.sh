@@ -47,7 +47,7 @@ for _ in $(seq 200); do
     break
   fi
 done
-timeout 20 xdotool search --sync --onlyvisible --name '^Tessaline$' >/dev/null || fail "no game window"
+await_game_window
 park
 await_pixel 02-name-page 400 300 jade || fail "no name page in the middle"
 [ -f "$shots/01-start-picture.png" ] || fail "no start picture was seen"

@@ -69,11 +69,20 @@ datas=$work/DATAS
 game=$work/tessaline
 unpack() { "$bin/tessaline-pack" unpack "$datas" "$1" | tr -d '\r'; }
 
+# Waits up to 20 s for a visible game window. The search is started again when it fails, since
+# xdotool gives up on the X error it gets when a window (the start picture) closes during its walk.
+await_game_window() {
+  local deadline=$((SECONDS + 20))
+  until xdotool search --onlyvisible --name '^Tessaline$' >/dev/null 2>&1; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "no game window"
+    sleep 0.1
+  done
+}
+
 start_game() {
   "$game" &
   game_pid=$!
-  timeout 20 xdotool search --sync --onlyvisible --name '^Tessaline$' >/dev/null ||
-    fail "no game window"
+  await_game_window
   xdotool mousemove 0 0
 }
 

@@ -43,7 +43,7 @@ terminate_within_a_second() {
 # In play: the main menu's script is empty, so opening the menu shows a message.
 "$bin/tessaline-pack" pack "$datas" 'Menu\1.txt' < /dev/null
 start_logged
-timeout 20 xdotool search --sync --onlyvisible --name '^Tessaline$' >/dev/null || fail "no game window"
+await_game_window
 sleep 2
 xdotool type --delay 60 "Ada"
 xdotool key Return
