@@ -1018,6 +1018,20 @@ struct TSolver::TImpl {
     }
   }
 
+  bool LineClears(std::span<const TPair<std::uint16_t>> line) {
+    for (const auto& [first, second] : line) {
+      const int a = first - 1, b = second - 1;
+      if (a < 0 || b < 0 || a >= count || b >= count) return false;
+      if (!present.Test(a) && !present.Test(b)) continue;
+      const bool match = group[static_cast<std::size_t>(a)] ==
+                         Partner(group[static_cast<std::size_t>(b)]);
+      if (a == b || !free.Test(a) || !free.Test(b) || !match) return false;
+      Remove(a);
+      Remove(b);
+    }
+    return presentCount == 0;
+  }
+
   bool AnyStranded() const {
     for (int g = 1; g < kMaxGroups; ++g)
       if (remaining[static_cast<std::size_t>(g)] > 0 && Stranded(g)) return true;
@@ -1086,6 +1100,12 @@ TSolveResult TSolver::Solve(const TSolverBoard& board, std::uint64_t nodeLimit) 
     std::copy_n(s.path.begin(), s.pathLength, result.Pairs.begin());
   }
   return result;
+}
+
+bool TSolver::LineClears(const TSolverBoard& board,
+                         std::span<const TPair<std::uint16_t>> line) {
+  FImpl->SetUp(board);
+  return FImpl->LineClears(line);
 }
 
 int ClassicGroupOfFace(int face) {

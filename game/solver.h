@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 
 #include "game/game.h"
 
@@ -54,6 +55,11 @@ class TSolver {
   TSolver& operator=(const TSolver&) = delete;
 
   TSolveResult Solve(const TSolverBoard& board, std::uint64_t nodeLimit = kDefaultNodeLimit);
+
+  // Whether taking the pairs of `line` that are still on the board, in the line's order, clears
+  // the board: each pair free and matching when its turn comes. A winning line passes while the
+  // player has taken only its pairs, in whatever order, since a tile only ever comes free.
+  bool LineClears(const TSolverBoard& board, std::span<const TPair<std::uint16_t>> line);
 
  private:
   struct TImpl;

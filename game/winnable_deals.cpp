@@ -15,8 +15,25 @@ constexpr int kMaxWinnableReshuffles = 256;
 constexpr std::uint64_t kPlayNodeLimit = 100'000;
 constexpr std::uint64_t kPlayNodeBudget = 2'000'000;
 
+// The last winning line proven, by a deal, a reshuffle or a search in play. While the player
+// takes only its pairs, what is left of it still clears the board: hints and the watch then need
+// no search, and a move never waits on one.
+TSolveResult KnownLine;
+
+TSolveResult SolveKeepingLine(TSolver& solver, const TSolverBoard& board, std::uint64_t limit) {
+  const TSolveResult result = solver.Solve(board, limit);
+  if (result.Answer == TSolveAnswer::Winnable) KnownLine = result;
+  return result;
+}
+
+bool LineStillClears(TSolver& solver, const TSolverBoard& board) {
+  return KnownLine.Answer == TSolveAnswer::Winnable &&
+         solver.LineClears(board, {KnownLine.Pairs.data(), KnownLine.PairCount});
+}
+
 bool ProvenWinnable(TSolver& solver, std::uint64_t& budget) {
-  const TSolveResult result = solver.Solve(BoardOfGame(), std::min(kPlayNodeLimit, budget));
+  const TSolveResult result =
+      SolveKeepingLine(solver, BoardOfGame(), std::min(kPlayNodeLimit, budget));
   budget -= std::min(budget, result.Nodes);
   return result.Answer == TSolveAnswer::Winnable;
 }
@@ -49,9 +66,16 @@ bool ReshuffleWinnable(TSolver& solver) {
 }
 
 TPair<std::uint16_t> WinningPair(TSolver& solver) {
-  const TSolveResult result = solver.Solve(BoardOfGame(), kPlayNodeLimit);
-  if (result.Answer != TSolveAnswer::Winnable || result.PairCount == 0) return {0, 0};
-  return result.Pairs[0];
+  const TSolverBoard board = BoardOfGame();
+  if (!LineStillClears(solver, board) &&
+      SolveKeepingLine(solver, board, kPlayNodeLimit).Answer != TSolveAnswer::Winnable)
+    return {0, 0};
+  // The line's pairs are whole on the board or gone: the first one left goes next.
+  for (int k = 0; k < KnownLine.PairCount; ++k) {
+    const TPair<std::uint16_t> pair = KnownLine.Pairs[static_cast<std::size_t>(k)];
+    if (Game.Tiles[pair.First].Face > 0) return pair;
+  }
+  return {0, 0};
 }
 
 void WatchWinnability() {
@@ -61,7 +85,9 @@ void WatchWinnability() {
   // only be as far as the board now.
   Game.LastWinnableMove = std::min(Game.LastWinnableMove, moves);
   if (moves == 0) Game.LastWinnableMove = -1;
-  if (GameSolver().Solve(BoardOfGame(), kPlayNodeLimit).Answer != TSolveAnswer::NotWinnable)
+  const TSolverBoard board = BoardOfGame();
+  if (LineStillClears(GameSolver(), board) ||
+      SolveKeepingLine(GameSolver(), board, kPlayNodeLimit).Answer != TSolveAnswer::NotWinnable)
     Game.LastWinnableMove = moves;
 }
 

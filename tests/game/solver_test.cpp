@@ -279,6 +279,42 @@ TEST_F(SolverTest, WaysRuledOutAtTheStartSettleAHardLostDeal) {
   EXPECT_EQ(SurveyDeals(options).Answers, std::vector{TSolveAnswer::NotWinnable});
 }
 
+struct TLineCase {
+  const char* Name;
+  std::vector<TPlacedTile> Tiles;
+  std::vector<int> Taken;  // tiles the player has taken before the line is followed
+  std::vector<TPair<std::uint16_t>> Line;
+  bool Clears;
+};
+
+const std::vector<TPlacedTile> kTwoStacks = {{0, 0, 0, 3}, {0, 0, 1, 2}, {0, 0, 2, 1},
+                                             {6, 0, 0, 3}, {6, 0, 1, 2}, {6, 0, 2, 1}};
+// Four of a kind: tile 2 lies on tile 1.
+const std::vector<TPlacedTile> kFourOfAKind = {
+    {0, 0, 0, 1}, {0, 0, 1, 1}, {6, 0, 0, 1}, {12, 0, 0, 1}};
+const std::vector<TPlacedTile> kTwoPairsApart = {
+    {0, 0, 0, 1}, {2, 0, 0, 1}, {10, 0, 0, 2}, {12, 0, 0, 2}};
+
+const std::vector<TLineCase> kLineCases = {
+    {"the whole line", kTwoStacks, {}, {{3, 6}, {2, 5}, {1, 4}}, true},
+    {"its first pair taken", kTwoStacks, {3, 6}, {{3, 6}, {2, 5}, {1, 4}}, true},
+    {"its last pair taken first", kTwoPairsApart, {3, 4}, {{1, 2}, {3, 4}}, true},
+    {"a pair not free at its turn", kTwoStacks, {}, {{2, 5}, {3, 6}, {1, 4}}, false},
+    {"a pair that does not match", kTwoStacks, {}, {{3, 5}, {6, 2}, {1, 4}}, false},
+    {"tiles left over", kTwoStacks, {}, {{3, 6}, {2, 5}}, false},
+    {"the player paired otherwise", kFourOfAKind, {2, 4}, {{2, 3}, {1, 4}}, false},
+};
+
+TEST_F(SolverTest, AWinningLineClearsWhileOnlyItsPairsAreTaken) {
+  for (const TLineCase& c : kLineCases) {
+    Game = TGameModel{};
+    Place(c.Tiles);
+    TSolverBoard board = BoardOfGame();
+    for (const int tile : c.Taken) board.Tiles[static_cast<std::size_t>(tile)].OnBoard = false;
+    EXPECT_EQ(Solver.LineClears(board, c.Line), c.Clears) << c.Name;
+  }
+}
+
 // ---- The solver in play ----
 
 // Stacked rectangles, each layer shifted by half a tile: 144 positions.
@@ -305,6 +341,24 @@ class WinnableDealsTest : public SolverTest {
     Place(Pyramid(), false);
     Game.MinStartMoves = 3;
     SetRandomSeed(4242);
+  }
+
+  // A free matching pair other than `hint` whose removal keeps the board winnable, or (0, 0).
+  TPair<std::uint16_t> AnotherWinningPair(TPair<std::uint16_t> hint) {
+    const auto free = [](int t) { return Game.Tiles[t].Face > 0 && Game.Tiles[t].Free; };
+    for (int a = 1; a <= Game.TileCount; ++a) {
+      for (int b = a + 1; b <= Game.TileCount; ++b) {
+        const bool hinted = (a == hint.First && b == hint.Second) ||
+                            (a == hint.Second && b == hint.First);
+        if (hinted || !free(a) || !free(b) || !TilesMatch(a, b)) continue;
+        TSolverBoard board = BoardOfGame();
+        board.Tiles[static_cast<std::size_t>(a)].OnBoard = false;
+        board.Tiles[static_cast<std::size_t>(b)].OnBoard = false;
+        if (Solver.Solve(board).Answer == TSolveAnswer::Winnable)
+          return {static_cast<std::uint16_t>(a), static_cast<std::uint16_t>(b)};
+      }
+    }
+    return {0, 0};
   }
 };
 
@@ -363,8 +417,19 @@ TEST_F(WinnableDealsTest, OnNewGamesAreWinnableAndFollowingHintsClearsThem) {
       RequestHint();
       const auto [a, b] = Game.Hint;
       ASSERT_TRUE(a != 0 && b != 0) << Game.TilesLeft << " tiles left";
-      Game.HoverTile = a;
-      ClickTile();
+      // Now and then the player leaves the hinted line for another winning pair.
+      const TPair<std::uint16_t> other =
+          Game.MoveCount % 4 == 3 ? AnotherWinningPair(Game.Hint) : TPair<std::uint16_t>{0, 0};
+      const auto click = [](std::uint16_t tile) {
+        Game.HoverTile = tile;
+        ClickTile();
+      };
+      if (other.First != 0) {
+        click(other.First);
+        click(other.Second);
+      } else {
+        click(a);
+      }
       ASSERT_EQ(Solver.Solve(BoardOfGame()).Answer, TSolveAnswer::Winnable)
           << Game.TilesLeft << " tiles left";
     }
