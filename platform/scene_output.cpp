@@ -3,10 +3,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <numeric>
-#include <system_error>
-#include <thread>
 #include <utility>
+
+#include "platform/side_by_side.h"
 
 namespace {
 
@@ -243,22 +244,16 @@ void ScaleScene(const TBitmap32& scene, const TScenePlacement& placement, const 
 void ScaleSceneInBands(const TBitmap32& scene, const TScenePlacement& placement, const TRect& area,
                        std::uint32_t* output, int pitch, int bands) {
   bands = std::clamp(bands, 1, std::max(1, area.Height()));
-  const auto scaleBand = [&](int k) {
-    const int top = area.Top + area.Height() * k / bands;
-    const int bottom = area.Top + area.Height() * (k + 1) / bands;
-    ScaleScene(scene, placement, {area.Left, top, area.Right, bottom},
-               output + static_cast<std::ptrdiff_t>(top - area.Top) * pitch, pitch);
-  };
-  std::vector<std::thread> helpers;
-  for (int k = 1; k < bands; ++k) {
-    try {
-      helpers.emplace_back(scaleBand, k);
-    } catch (const std::system_error&) {
-      scaleBand(k);
-    }
+  std::vector<std::function<void()>> scaleBands;
+  for (int k = 0; k < bands; ++k) {
+    scaleBands.emplace_back([&, k] {
+      const int top = area.Top + area.Height() * k / bands;
+      const int bottom = area.Top + area.Height() * (k + 1) / bands;
+      ScaleScene(scene, placement, {area.Left, top, area.Right, bottom},
+                 output + static_cast<std::ptrdiff_t>(top - area.Top) * pitch, pitch);
+    });
   }
-  scaleBand(0);
-  for (std::thread& helper : helpers) helper.join();
+  RunSideBySide(scaleBands);
 }
 
 namespace {

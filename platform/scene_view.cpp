@@ -150,16 +150,19 @@ void TSceneView::ScaleIntoSurface(SDL_Surface* surface, const TBitmap32& scene, 
   const TScenePlacement placement = PlaceScene(surface->w, surface->h);
   if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
   auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
-  if (SceneChannelOrder(surface)) {
-    auto* first = reinterpret_cast<std::uint32_t*>(pixels + area.Top * surface->pitch) + area.Left;
+  const auto scaleInto = [&](std::uint32_t* output, int pitch) {
     if (bands > 1) {
-      ScaleSceneInBands(scene, placement, area, first, surface->pitch / 4, bands);
+      ScaleSceneInBands(scene, placement, area, output, pitch, bands);
     } else {
-      FScaled.Scale(scene, placement, area, first, surface->pitch / 4);
+      FScaled.Scale(scene, placement, area, output, pitch);
     }
+  };
+  if (SceneChannelOrder(surface)) {
+    scaleInto(reinterpret_cast<std::uint32_t*>(pixels + area.Top * surface->pitch) + area.Left,
+              surface->pitch / 4);
   } else {
     FConvert.resize(static_cast<std::size_t>(area.Width()) * area.Height());
-    FScaled.Scale(scene, placement, area, FConvert.data(), area.Width());
+    scaleInto(FConvert.data(), area.Width());
     SDL_ConvertPixels(
         area.Width(), area.Height(), SDL_PIXELFORMAT_ARGB8888, FConvert.data(), area.Width() * 4,
         surface->format->format,

@@ -12,6 +12,7 @@
 #include "platform/cp1252.h"
 #include "platform/data_folder.h"
 #include "platform/number_text.h"
+#include "platform/side_by_side.h"
 #include "platform/string_list.h"
 #include "render/pictures.h"
 
@@ -116,11 +117,7 @@ void LoadTileSetPictures(const std::string& name) {
                       PreviewBack, false, true);
       },
   };
-  // Where no thread can be started, a load runs when its result is asked for.
-  std::vector<std::future<void>> running;
-  for (const std::function<void()>& load : loads)
-    running.push_back(std::async(std::launch::async | std::launch::deferred, load));
-  for (std::future<void>& load : running) load.get();
+  RunSideBySide(loads);
 }
 
 // In the file's reading order; lines read but not used still have to be valid.
