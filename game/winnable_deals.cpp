@@ -26,9 +26,13 @@ TSolveResult SolveKeepingLine(TSolver& solver, const TSolverBoard& board, std::u
   return result;
 }
 
-bool LineStillClears(TSolver& solver, const TSolverBoard& board) {
-  return KnownLine.Answer == TSolveAnswer::Winnable &&
-         solver.LineClears(board, {KnownLine.Pairs.data(), KnownLine.PairCount});
+// Winnable without a search while the known line still clears the board; otherwise the
+// answer of a bounded search.
+TSolveAnswer AnswerNow(TSolver& solver, const TSolverBoard& board) {
+  if (KnownLine.Answer == TSolveAnswer::Winnable &&
+      solver.LineClears(board, {KnownLine.Pairs.data(), KnownLine.PairCount}))
+    return TSolveAnswer::Winnable;
+  return SolveKeepingLine(solver, board, kPlayNodeLimit).Answer;
 }
 
 bool ProvenWinnable(TSolver& solver, std::uint64_t& budget) {
@@ -66,10 +70,7 @@ bool ReshuffleWinnable(TSolver& solver) {
 }
 
 TPair<std::uint16_t> WinningPair(TSolver& solver) {
-  const TSolverBoard board = BoardOfGame();
-  if (!LineStillClears(solver, board) &&
-      SolveKeepingLine(solver, board, kPlayNodeLimit).Answer != TSolveAnswer::Winnable)
-    return {0, 0};
+  if (AnswerNow(solver, BoardOfGame()) != TSolveAnswer::Winnable) return {0, 0};
   // The line's pairs are whole on the board or gone: the first one left goes next.
   for (int k = 0; k < KnownLine.PairCount; ++k) {
     const TPair<std::uint16_t> pair = KnownLine.Pairs[static_cast<std::size_t>(k)];
@@ -85,9 +86,7 @@ void WatchWinnability() {
   // only be as far as the board now.
   Game.LastWinnableMove = std::min(Game.LastWinnableMove, moves);
   if (moves == 0) Game.LastWinnableMove = -1;
-  const TSolverBoard board = BoardOfGame();
-  if (LineStillClears(GameSolver(), board) ||
-      SolveKeepingLine(GameSolver(), board, kPlayNodeLimit).Answer != TSolveAnswer::NotWinnable)
+  if (AnswerNow(GameSolver(), BoardOfGame()) != TSolveAnswer::NotWinnable)
     Game.LastWinnableMove = moves;
 }
 
