@@ -58,6 +58,13 @@ void CopyRect(const TBitmap32& from, TBitmap32& into, const TRect& rect) {
   }
 }
 
+void CopyPixelRows(const std::uint32_t* from, int width, int height, std::uint32_t* output,
+                   int pitch) {
+  for (int y = 0; y < height; ++y)
+    std::copy_n(from + static_cast<std::ptrdiff_t>(y) * width, width,
+                output + static_cast<std::ptrdiff_t>(y) * pitch);
+}
+
 TRect FitScene(int outputWidth, int outputHeight) {
   if (outputWidth <= 0 || outputHeight <= 0) return {0, 0, 0, 0};
   int width = outputWidth, height = outputHeight;
@@ -305,34 +312,43 @@ TScaledAreas::TKept& TScaledAreas::Slot() {
   });
 }
 
-void TScaledAreas::Scale(const TBitmap32& scene, const TScenePlacement& placement,
-                         const TRect& area, std::uint32_t* output, int pitch) {
+std::optional<TScaledAreas::TKeptArea> TScaledAreas::Keep(const TBitmap32& scene,
+                                                          const TScenePlacement& placement,
+                                                          const TRect& area) {
   const long long pixels = static_cast<long long>(area.Width()) * area.Height();
-  if (placement.Sharp || pixels > kMaxKeptPixels || area.Width() <= 0 || area.Height() <= 0) {
-    ScaleScene(scene, placement, area, output, pitch);
-    return;
-  }
+  if (pixels > kMaxKeptPixels || area.Width() <= 0 || area.Height() <= 0) return std::nullopt;
   if (placement != FPlacement) {
     FKept.clear();
     FPlacement = placement;
   }
-  const auto width = static_cast<std::size_t>(area.Width());
   TKept* kept = Find(scene, area);
-  if (kept) {
+  const bool again = kept != nullptr;
+  if (again) {
     ++FReused;
   } else {
     kept = &Slot();
     kept->Area = area;
+    kept->Serial = ++FSerials;
     kept->Source = SourceOf(placement, area, scene.Width(), scene.Height());
     kept->SourcePixels.clear();
     for (int y = kept->Source.Top; y < kept->Source.Bottom; ++y)
       kept->SourcePixels.insert(kept->SourcePixels.end(), SceneRow(scene, kept->Source, y),
                                 SceneRow(scene, kept->Source, y) + kept->Source.Width());
-    kept->Scaled.resize(width * static_cast<std::size_t>(area.Height()));
+    kept->Scaled.resize(static_cast<std::size_t>(area.Width()) * area.Height());
     ScaleScene(scene, placement, area, kept->Scaled.data(), area.Width());
   }
   kept->LastUse = ++FUses;
-  for (int y = 0; y < area.Height(); ++y)
-    std::copy_n(kept->Scaled.data() + static_cast<std::size_t>(y) * width, width,
-                output + static_cast<std::ptrdiff_t>(y) * pitch);
+  return TKeptArea{area, kept->Scaled.data(), kept->Serial, again};
+}
+
+void TScaledAreas::Scale(const TBitmap32& scene, const TScenePlacement& placement,
+                         const TRect& area, std::uint32_t* output, int pitch) {
+  // A sharp area is copied as cheaply as a kept one would be.
+  const std::optional<TKeptArea> kept =
+      placement.Sharp ? std::nullopt : Keep(scene, placement, area);
+  if (!kept) {
+    ScaleScene(scene, placement, area, output, pitch);
+    return;
+  }
+  CopyPixelRows(kept->Pixels, area.Width(), area.Height(), output, pitch);
 }

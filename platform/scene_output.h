@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/bitmap32.h"
@@ -64,15 +65,32 @@ void ScaleScene(const TBitmap32& scene, const TScenePlacement& placement, const 
 void ScaleSceneInBands(const TBitmap32& scene, const TScenePlacement& placement, const TRect& area,
                        std::uint32_t* output, int pitch, int bands);
 
+// Rows of `width` pixels, packed in `from`, into rows `pitch` pixels apart.
+void CopyPixelRows(const std::uint32_t* from, int width, int height, std::uint32_t* output,
+                   int pitch);
+
 // Small filtered areas kept once scaled: a pulse that cycles through a few looks is scaled once
 // per look. An area is served from a kept copy only for the same placement, the same output area
 // and the same scene pixels under it (the filter's reach included); any other scaling of
 // ScaleScene's is done afresh. A new placement drops what was kept.
 class TScaledAreas {
  public:
+  // A kept area's scaled pixels, row after row. Its Serial names those pixels: while this object
+  // lives, the same Serial always comes with the same pixels. Again: they were kept before.
+  struct TKeptArea {
+    TRect Area;
+    const std::uint32_t* Pixels = nullptr;
+    std::uint64_t Serial = 0;
+    bool Again = false;
+  };
+
   // Writes `area` as ScaleScene does.
   void Scale(const TBitmap32& scene, const TScenePlacement& placement, const TRect& area,
              std::uint32_t* output, int pitch);
+  // `area` of the scaled scene, from a kept copy or scaled now and kept; none for an area too
+  // large to keep. Sharp areas are kept too, for a caller that saves more than the scaling.
+  std::optional<TKeptArea> Keep(const TBitmap32& scene, const TScenePlacement& placement,
+                                const TRect& area);
   // How many areas came from kept copies so far.
   std::size_t Reused() const { return FReused; }
 
@@ -83,6 +101,7 @@ class TScaledAreas {
     std::vector<TColor32> SourcePixels;
     std::vector<std::uint32_t> Scaled;  // Area's pixels, row after row
     std::uint64_t LastUse = 0;
+    std::uint64_t Serial = 0;
   };
   TKept* Find(const TBitmap32& scene, const TRect& area);
   TKept& Slot();
@@ -90,5 +109,6 @@ class TScaledAreas {
   TScenePlacement FPlacement;
   std::vector<TKept> FKept;
   std::uint64_t FUses = 0;
+  std::uint64_t FSerials = 0;
   std::size_t FReused = 0;
 };

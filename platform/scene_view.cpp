@@ -87,9 +87,11 @@ TSceneView::TSceneView(const std::string& title, int width, int height) {
                        SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
   if (!FWindow) ThrowSdlError("cannot create the window");
   if (RenderNodePresent()) OpenRenderer();
+  if (!FRenderer) FServer = std::make_unique<TServerAreas>(FWindow);
 }
 
 TSceneView::~TSceneView() {
+  FServer.reset();
   if (FTexture) SDL_DestroyTexture(FTexture);
   if (FRenderer) SDL_DestroyRenderer(FRenderer);
   SDL_DestroyWindow(FWindow);
@@ -146,12 +148,14 @@ void TSceneView::RenderTexture() {
 }
 
 void TSceneView::ScaleIntoSurface(SDL_Surface* surface, const TBitmap32& scene, const TRect& area,
-                                  int bands) {
+                                  int bands, const std::uint32_t* kept) {
   const TScenePlacement placement = PlaceScene(surface->w, surface->h);
   if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
   auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
   const auto scaleInto = [&](std::uint32_t* output, int pitch) {
-    if (bands > 1) {
+    if (kept) {
+      CopyPixelRows(kept, area.Width(), area.Height(), output, pitch);
+    } else if (bands > 1) {
       ScaleSceneInBands(scene, placement, area, output, pitch, bands);
     } else {
       FScaled.Scale(scene, placement, area, output, pitch);
@@ -189,6 +193,13 @@ void TSceneView::ShowAll(const TBitmap32& scene) {
   SDL_UpdateWindowSurface(FWindow);
 }
 
+std::optional<TScaledAreas::TKeptArea> TSceneView::KeepForServer(const TBitmap32& scene,
+                                                                const TScenePlacement& placement,
+                                                                const TRect& area) {
+  if (!FServer || !FServer->Usable()) return std::nullopt;
+  return FScaled.Keep(scene, placement, area);
+}
+
 void TSceneView::ShowChanged(const TBitmap32& scene, const std::vector<TRect>& changed) {
   if (FRenderer) {
     for (const TRect& rect : changed) UploadRect(scene, rect);
@@ -200,14 +211,23 @@ void TSceneView::ShowChanged(const TBitmap32& scene, const std::vector<TRect>& c
   if (!surface) ThrowSdlError("cannot draw into the window");
   const TScenePlacement placement = PlaceScene(surface->w, surface->h);
   std::vector<SDL_Rect> sent;
+  bool served = false;
   for (const TRect& rect : changed) {
     const TRect area = OutputRectOf(placement, rect);
     if (area.Width() <= 0 || area.Height() <= 0) continue;
-    ScaleIntoSurface(surface, scene, area);
+    // A look seen before is sent to the server once and copied there from then on; the window's
+    // own pixels are left as they were, for every other way of sending them writes them first.
+    const std::optional<TScaledAreas::TKeptArea> kept = KeepForServer(scene, placement, area);
+    if (kept && kept->Again && FServer->Show(*kept)) {
+      served = true;
+      continue;
+    }
+    ScaleIntoSurface(surface, scene, area, 1, kept ? kept->Pixels : nullptr);
     sent.push_back(SdlRect(area));
   }
   if (!sent.empty())
     SDL_UpdateWindowSurfaceRects(FWindow, sent.data(), static_cast<int>(sent.size()));
+  if (served) FServer->Flush();
 }
 
 TBitmap32 TSceneView::Screenshot(const TBitmap32& scene) {

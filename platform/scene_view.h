@@ -4,11 +4,14 @@
 
 #include <SDL.h>
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/bitmap32.h"
 #include "platform/scene_output.h"
+#include "platform/server_areas.h"
 
 class TSceneView {
  public:
@@ -37,8 +40,13 @@ class TSceneView {
   void OpenRenderer();
   void UploadRect(const TBitmap32& scene, const TRect& rect);
   void RenderTexture();
+  // Where the X server holds pictures: `area` kept for the next time its pixels come back.
+  std::optional<TScaledAreas::TKeptArea> KeepForServer(const TBitmap32& scene,
+                                                      const TScenePlacement& placement,
+                                                      const TRect& area);
+  // `area` of the scaled scene into the window's pixels: from `kept` when given.
   void ScaleIntoSurface(SDL_Surface* surface, const TBitmap32& scene, const TRect& area,
-                        int bands = 1);
+                        int bands = 1, const std::uint32_t* kept = nullptr);
 
   SDL_Window* FWindow = nullptr;
   SDL_Renderer* FRenderer = nullptr;
@@ -47,4 +55,5 @@ class TSceneView {
   TColor32 FBars = 0xFF000000u;
   std::vector<std::uint32_t> FConvert;  // scaled pixels for a window of another pixel format
   TScaledAreas FScaled;
+  std::unique_ptr<TServerAreas> FServer;  // without a GPU, on an X server
 };

@@ -6,7 +6,7 @@ packages=(
   build-essential cmake ninja-build g++ clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libjpeg62-turbo-dev
-  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libfontconfig-dev fonts-liberation2 fonts-linuxlibertine
+  libsdl2-dev libx11-dev libsdl2-ttf-dev libsdl2-mixer-dev libfontconfig-dev fonts-liberation2 fonts-linuxlibertine
   fonts-noto-cjk fonts-dejavu-core
   libcairo2-dev libpango1.0-dev libvorbis-dev libcups2-dev poppler-utils
   xvfb xdotool imagemagick libxtst-dev

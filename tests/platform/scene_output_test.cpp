@@ -277,6 +277,41 @@ TEST(SceneOutput, KeptAreasAreOnlyTheSmallFilteredOnes) {
   EXPECT_EQ(kept.Reused(), 0u);
 }
 
+// What the window's server keeps: a look that comes back comes again under its first serial with
+// the pixels of a fresh scaling, sharp or filtered, and any other pixels under the line (its corners
+// among them) under a new one; a whole scene is never kept.
+TEST(SceneOutput, KeptLooksAreNamedByTheirPixels) {
+  const TRect line{300, 400, 500, 416};
+  TBitmap32 dim = TestScene(), bright = dim, topLeft = dim, bottomRight = dim;
+  for (int x = line.Left; x < line.Right; x += 3) bright.SetPixel(x, 405, Color32(250, 240, 230));
+  topLeft.SetPixel(line.Left, line.Top, ~dim.Pixel(line.Left, line.Top) | 0xFF000000u);
+  bottomRight.SetPixel(line.Right - 1, line.Bottom - 1,
+                       ~dim.Pixel(line.Right - 1, line.Bottom - 1) | 0xFF000000u);
+  const TBitmap32* looks[] = {&dim, &bright, &topLeft, &bottomRight};
+  for (const TPoint window : {TPoint{1280, 1024}, TPoint{1600, 1200}, TPoint{800, 600}}) {
+    const TScenePlacement p = PlaceScene(window.X, window.Y);
+    const TRect area = OutputRectOf(p, line);
+    TScaledAreas kept;
+    std::vector<std::uint64_t> serials;
+    for (int step = 0; step < 8; ++step) {
+      const TBitmap32& look = *looks[step % 4];
+      const std::optional<TScaledAreas::TKeptArea> k = kept.Keep(look, p, area);
+      ASSERT_TRUE(k) << window.X << " step " << step;
+      const std::vector<std::uint32_t> pixels(
+          k->Pixels, k->Pixels + static_cast<std::size_t>(area.Width()) * area.Height());
+      EXPECT_EQ(pixels, ScaledAfresh(look, p, area)) << window.X << " step " << step;
+      EXPECT_EQ(k->Again, step >= 4) << window.X << " step " << step;
+      if (step < 4) {
+        EXPECT_EQ(std::count(serials.begin(), serials.end(), k->Serial), 0) << window.X;
+        serials.push_back(k->Serial);
+      } else {
+        EXPECT_EQ(k->Serial, serials[step % 4]) << window.X << " step " << step;
+      }
+    }
+    EXPECT_FALSE(kept.Keep(dim, p, p.Target)) << window.X;
+  }
+}
+
 TEST(SceneOutput, TheBarsTakeTheColourOfTheScenesEdge) {
   TBitmap32 scene(8, 6);
   scene.Clear(Color32(40, 20, 60));
