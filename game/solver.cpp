@@ -4,8 +4,9 @@
 // never be free together with any partner, an easier game with a few classes paired fixed ways
 // that no pairing clears, the ways that game rules out at the start left out below it), free
 // pairs that failed as a move barred from the positions below, and a transposition table over the
-// set of removed tiles. A board the search leaves open gets a proof over every class's pairing
-// too. Nothing is allocated per position.
+// set of removed tiles. A board the search leaves open also gets a search over the classes'
+// pairings, which proves a loss when no pairing clears an easier game and finds a win by a
+// search that keeps the chosen pairs. Nothing is allocated per position.
 #include "game/solver.h"
 
 #include <algorithm>
@@ -62,11 +63,13 @@ std::uint64_t RestartUnit(int tiles) {
 // Most boards are won within a few positions; the costlier dead-end tests wait for these many.
 constexpr std::uint64_t kOneClassTestAfter = 1'000;
 constexpr std::uint64_t kWideTestAfter = 20'000;
-// The proof over pairings: after these many positions, and with these many easier games; again
-// when the search reaches its limit, with half as many easier games as positions (one costs
-// about what a position does), so that a small limit keeps the whole answer quick.
-constexpr std::uint64_t kPairingProofAfter = 250'000;
-constexpr std::uint64_t kEarlyProofAllowance = 25'000;
+// The search over pairings: first after these many positions, then each time the positions
+// searched have grown these many times, with as many easier games as positions searched so
+// far (one costs about what a position does); again when the search reaches its limit, with
+// half as many as the limit, so that a small limit keeps the whole answer quick.
+constexpr std::uint64_t kFirstPairingsAfter = 1'000;
+constexpr std::uint64_t kPairingsGrowth = 4;
+constexpr std::uint64_t kPairingsShare = 100;  // easier games per 100 positions searched
 constexpr std::uint64_t kLeastProofAllowance = 10'000;
 
 std::uint64_t Luby(std::uint64_t n) {  // 1 1 2 1 1 2 4 1 1 2 ...
@@ -97,6 +100,7 @@ struct TSolver::TImpl {
     for (auto& z : zobrist) z = SplitMix(seed);
     moves.resize(4096);
     fixedMate.fill(-1);
+    keptMate.fill(-1);
   }
 
   // ---- The layout: links and precedence, rebuilt when the positions change ----
@@ -503,11 +507,8 @@ struct TSolver::TImpl {
   std::array<int, kMaxGroups> pairingCount{};
   std::array<unsigned, kMaxGroups> clearing{};  // pairings that clear the board with the singles
 
-  static bool AnyIn(const TBits& set, const auto& list, std::uint8_t n) {
-    for (int k = 0; k < n; ++k)
-      if (set.Test(list[static_cast<std::size_t>(k)])) return true;
-    return false;
-  }
+  // Tiles left above, left and right of each tile in the run, as `around` is for the board.
+  std::array<std::array<std::uint8_t, 3>, kMaxTiles> relaxAround{};
 
   void RelaxTake(int t) {
     relaxLeft.Reset(t);
@@ -515,11 +516,10 @@ struct TSolver::TImpl {
     const TLinks& l = links[static_cast<std::size_t>(t)];
     for (int k = 0; k < l.DependentCount; ++k) {
       const int d = l.Dependents[static_cast<std::size_t>(k)];
+      auto& n = relaxAround[static_cast<std::size_t>(d)];
+      --n[l.DependentSide[static_cast<std::size_t>(k)]];
       if (!relaxLeft.Test(d) || relaxFree.Test(d)) continue;
-      const TLinks& m = links[static_cast<std::size_t>(d)];
-      if (FreeByRule(AnyIn(relaxLeft, m.Above, m.AboveCount),
-                     !AnyIn(relaxLeft, m.Left, m.LeftCount),
-                     !AnyIn(relaxLeft, m.Right, m.RightCount))) {
+      if (FreeByRule(n[kAbove] > 0, n[kLeft] == 0, n[kRight] == 0)) {
         relaxFree.Set(d);
         relaxQueue[static_cast<std::size_t>(relaxTop++)] = static_cast<std::int16_t>(d);
         Witness(group[static_cast<std::size_t>(d)]);
@@ -555,6 +555,7 @@ struct TSolver::TImpl {
     relaxLeft = present;
     relaxFree = free;
     relaxCount = presentCount;
+    std::copy_n(around.begin(), count, relaxAround.begin());
     relaxTop = 0;
     witnesses = freeCount;
     waiting = TBits{};
@@ -751,10 +752,14 @@ struct TSolver::TImpl {
     if (g < 0) return true;
     if (proofOpen) return false;
     if (g == 0) {
-      proofOpen = RelaxedClears();
-      proofWon = proofOpen && EveryTilePaired();
-      if (proofWon) TakeFixedPairs();
-      return !proofOpen;
+      if (!RelaxedClears()) return true;
+      if (!EveryTilePaired()) {
+        SearchKeepingPairs();
+        return !proofOpen;
+      }
+      proofOpen = proofWon = true;
+      TakeFixedPairs();
+      return false;
     }
     const auto s = static_cast<std::size_t>(g);
     chosen[s] = true;
@@ -769,9 +774,45 @@ struct TSolver::TImpl {
     return closed;
   }
 
-  // At the starting board, within `allowance` easier games: lost when no choice of pairings
-  // clears it, winnable (the winning sequence in the path) when one found clears the real game.
-  TSolveAnswer PairingsAnswer(std::uint64_t allowance) {
+  // With tiles left out of the fixed pairs (a class of more than four), the real game with the
+  // fixed classes taken only in their pairs decides the branch: searched, it closes the branch
+  // when lost, is the win when won, and leaves the proof open when it runs out of positions.
+  // Its positions are lost only for these pairings, so they go to the table under a salt of
+  // their own.
+  std::array<std::int16_t, kMaxTiles> keptMate{};  // -1: the tile may pair with any match
+  std::uint64_t branchSerial = 0;
+  std::uint64_t branchPositionsLeft = 0, branchPositions = 0;
+
+  void SearchKeepingPairs() {
+    const auto savedPairings = classPairings;
+    const auto savedCounts = pairingCount;
+    const std::uint64_t savedSalt = salt;
+    std::copy_n(fixedMate.begin(), count, keptMate.begin());
+    std::fill_n(fixedMate.begin(), count, std::int16_t{-1});
+    salt = SplitMix(salt) ^ ++branchSerial;
+    nodes = 0;
+    nodeLimit = std::min(proofAllowance, branchPositionsLeft);
+    aborted = false;
+    const bool won = Search();
+    const std::uint64_t searched = std::min(nodes, nodeLimit);
+    proofAllowance -= searched;
+    branchPositionsLeft -= searched;
+    branchPositions += searched;
+    salt = savedSalt;
+    std::copy_n(keptMate.begin(), count, fixedMate.begin());
+    std::fill_n(keptMate.begin(), count, std::int16_t{-1});
+    classPairings = savedPairings;
+    pairingCount = savedCounts;
+    proofOpen = won || aborted;
+    proofWon = won;
+  }
+
+  // At the starting board, within `allowance` easier games and `positions` positions of the
+  // branches' real games: lost when no choice of pairings clears it, winnable (the winning
+  // sequence in the path) when one found clears the real game.
+  TSolveAnswer PairingsAnswer(std::uint64_t allowance, std::uint64_t positions) {
+    branchPositionsLeft = positions;
+    branchPositions = 0;
     for (int g = 1; g < kMaxGroups; ++g) {
       const auto s = static_cast<std::size_t>(g);
       pairingCount[s] = remaining[s] > 0 ? Pairings(g, classPairings[s]) : -1;
@@ -854,7 +895,9 @@ struct TSolver::TImpl {
     std::array<std::int16_t, kMaxTiles> side, other;
     const int p = Partner(g);
     const auto push = [&](int a, int b) {
-      if ((bothLoose || !Loose(a) || !Loose(b)) && !banned[static_cast<std::size_t>(a)].Test(b))
+      const int kept = keptMate[static_cast<std::size_t>(a)];
+      if ((bothLoose || !Loose(a) || !Loose(b)) && !banned[static_cast<std::size_t>(a)].Test(b) &&
+          (kept < 0 || kept == b))
         PushMove(a, b);
     };
     if (p == g) {
@@ -1061,24 +1104,26 @@ TSolveResult TSolver::Solve(const TSolverBoard& board, std::uint64_t nodeLimit) 
     tested = upTo;
     return s.RelaxedLostAtStart(upTo >= 2);
   };
-  // A board the search leaves open longer gets the proof over pairings too, briefly at first.
-  bool pairingsTried = false;
+  // A board the search leaves open longer gets the search over pairings too, briefly at first.
+  std::uint64_t used = 0;
+  std::uint64_t pairingsDue = kFirstPairingsAfter;
   const auto settledByPairings = [&](std::uint64_t allowance) {
-    pairingsTried = true;
-    const TSolveAnswer answer = s.PairingsAnswer(allowance);
+    const TSolveAnswer answer = s.PairingsAnswer(allowance, nodeLimit - used);
+    used += s.branchPositions;
     won = answer == TSolveAnswer::Winnable;
     complete = answer != TSolveAnswer::Unknown;
     return complete;
   };
-  std::uint64_t used = 0;
   for (std::uint64_t restart = 1; !won && used < nodeLimit; ++restart) {
     const int due = used >= kWideTestAfter ? 2 : used >= kOneClassTestAfter ? 1 : 0;
     if (due > tested && lostAtRoot(due)) {
       complete = true;
       break;
     }
-    if (!pairingsTried && used >= kPairingProofAfter && settledByPairings(kEarlyProofAllowance))
-      break;
+    if (used >= pairingsDue) {
+      pairingsDue *= kPairingsGrowth;
+      if (settledByPairings(used * kPairingsShare / 100)) break;
+    }
     s.nodes = 0;
     s.nodeLimit = std::min(nodeLimit - used, RestartUnit(s.count) * Luby(restart));
     s.aborted = false;
