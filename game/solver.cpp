@@ -692,6 +692,8 @@ struct TSolver::TImpl {
   // games runs out.
 
   std::array<bool, kMaxGroups> chosen{};
+  // Each search over pairings of a board tries the ways in another order.
+  std::uint64_t waysState = 0, pairingsRound = 0;
   std::uint64_t proofAllowance = 0;
   bool proofOpen = false, proofWon = false;
 
@@ -764,7 +766,10 @@ struct TSolver::TImpl {
     const auto s = static_cast<std::size_t>(g);
     chosen[s] = true;
     bool closed = true;
-    for (int a = 0; a < pairingCount[s] && closed; ++a) {
+    const int n = pairingCount[s];
+    const int first = static_cast<int>(SplitMix(waysState) % static_cast<std::uint64_t>(n));
+    for (int k = 0; k < n && closed; ++k) {
+      const int a = (first + k) % n;
       if (((ways[s] >> a) & 1U) == 0) continue;
       Fix(classPairings[s][static_cast<std::size_t>(a)], true);
       closed = BranchesClose(ways);
@@ -813,6 +818,7 @@ struct TSolver::TImpl {
   TSolveAnswer PairingsAnswer(std::uint64_t allowance, std::uint64_t positions) {
     branchPositionsLeft = positions;
     branchPositions = 0;
+    waysState = ++pairingsRound;
     for (int g = 1; g < kMaxGroups; ++g) {
       const auto s = static_cast<std::size_t>(g);
       pairingCount[s] = remaining[s] > 0 ? Pairings(g, classPairings[s]) : -1;
@@ -1047,6 +1053,7 @@ struct TSolver::TImpl {
     UnbanTo(0);
     failedSplits.fill(0);
     removedTop = pathLength = moveTop = 0;
+    pairingsRound = 0;
     nodes = 0;
     aborted = false;
     // The salt keeps other boards' entries from answering; taken from the board itself, the
@@ -1130,7 +1137,7 @@ TSolveResult TSolver::Solve(const TSolverBoard& board, std::uint64_t nodeLimit) 
     s.tieState = restart;
     s.scoreWeight = restart % 2;
     won = s.Search();
-    used += s.nodes;
+    used += std::min(s.nodes, s.nodeLimit);
     complete = !s.aborted;
     if (complete) break;
   }
