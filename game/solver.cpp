@@ -542,10 +542,48 @@ struct TSolver::TImpl {
     });
   }
 
+  // A tile of a class of four whose ways are known goes alone only once a tile it pairs with
+  // in one of them is free or gone: in a real win it goes with one of those. No partners noted:
+  // any tile of its partner group will do.
+  std::array<std::array<std::int16_t, 3>, kMaxTiles> mayPair{};
+  std::array<std::uint8_t, kMaxTiles> mayPairCount{};
+
+  bool HasWitness(int t) const {
+    const auto s = static_cast<std::size_t>(t);
+    if (mayPairCount[s] > 0) {
+      for (int k = 0; k < mayPairCount[s]; ++k)
+        if (relaxFree.Test(mayPair[s][static_cast<std::size_t>(k)])) return true;
+      return false;
+    }
+    const int g = group[s], p = Partner(g);
+    return p > 0 && p < kMaxGroups && witnesses[static_cast<std::size_t>(p)] > (p == g ? 1 : 0);
+  }
+
+  void AddPartner(int t, int other) {
+    const auto s = static_cast<std::size_t>(t);
+    for (int k = 0; k < mayPairCount[s]; ++k)
+      if (mayPair[s][static_cast<std::size_t>(k)] == other) return;
+    mayPair[s][mayPairCount[s]++] = static_cast<std::int16_t>(other);
+  }
+
+  // Notes the partners of g's tiles in the ways of `ways` (a bit per way of classPairings).
+  void NotePartners(int g, unsigned ways) {
+    const auto& pairings = classPairings[static_cast<std::size_t>(g)];
+    for (int k = 0; k < pairings[0].Count; ++k)
+      for (const int t : pairings[0].Pairs[static_cast<std::size_t>(k)])
+        mayPairCount[static_cast<std::size_t>(t)] = 0;
+    for (int w = 0; w < pairingCount[static_cast<std::size_t>(g)]; ++w) {
+      const TPairing& way = pairings[static_cast<std::size_t>(w)];
+      for (int k = 0; k < way.Count && ((ways >> w) & 1U) != 0; ++k) {
+        const auto [a, b] = way.Pairs[static_cast<std::size_t>(k)];
+        AddPartner(a, b);
+        AddPartner(b, a);
+      }
+    }
+  }
+
   bool MayGoAlone(int t) {
-    const int g = group[static_cast<std::size_t>(t)], p = Partner(g);
-    if (p > 0 && p < kMaxGroups && witnesses[static_cast<std::size_t>(p)] > (p == g ? 1 : 0))
-      return true;
+    if (HasWitness(t)) return true;
     waiting.Set(t);
     return false;
   }
@@ -617,6 +655,9 @@ struct TSolver::TImpl {
       pairingCount[s] = remaining[s] > 0 ? Pairings(g, classPairings[s]) : -1;
       if (pairingCount[s] == 0) return true;
     }
+    std::fill_n(mayPairCount.begin(), count, std::uint8_t{0});
+    for (int g = 1; g < kMaxGroups; ++g)
+      if (pairingCount[static_cast<std::size_t>(g)] == 2) NotePartners(g, 3);
     FixSingles(true);
     bool lost = !RelaxedClears();
     for (int g = 1; g < kMaxGroups && !lost && oneMore; ++g) {
@@ -725,6 +766,11 @@ struct TSolver::TImpl {
   // Narrows `ways` to the pairings that still clear; returns the unchosen class with the fewest,
   // 0 when every class is chosen, -1 when one has none.
   int MostConstrained(TWays& ways) {
+    std::fill_n(mayPairCount.begin(), count, std::uint8_t{0});
+    for (int g = 1; g < kMaxGroups; ++g)
+      if (const auto s = static_cast<std::size_t>(g);
+          pairingCount[s] > 0 && !chosen[s] && std::popcount(ways[s]) < 3)
+        NotePartners(g, ways[s]);
     int best = 0, fewest = 4;
     for (int g = 1; g < kMaxGroups; ++g) {
       const auto s = static_cast<std::size_t>(g);
@@ -738,8 +784,12 @@ struct TSolver::TImpl {
         --proofAllowance;
         const TPairing& way = classPairings[s][static_cast<std::size_t>(a)];
         Fix(way, true);
-        if (!RelaxedClears()) ways[s] = static_cast<std::uint8_t>(ways[s] & ~(1U << a));
+        const bool clears = RelaxedClears();
         Fix(way, false);
+        if (!clears) {
+          ways[s] = static_cast<std::uint8_t>(ways[s] & ~(1U << a));
+          NotePartners(g, ways[s]);
+        }
       }
       if (ways[s] == 0) return -1;
       if (const int n = std::popcount(ways[s]); n < fewest) best = g, fewest = n;
