@@ -67,7 +67,7 @@ constexpr std::uint64_t kWideTestAfter = 20'000;
 // searched have grown these many times, with as many easier games as positions searched so
 // far (one costs about what a position does); again when the search reaches its limit, with
 // half as many as the limit, so that a small limit keeps the whole answer quick.
-constexpr std::uint64_t kFirstPairingsAfter = 1'000;
+constexpr std::uint64_t kFirstPairingsAfter = 4'000;
 constexpr std::uint64_t kPairingsGrowth = 4;
 constexpr std::uint64_t kPairingsShare = 100;  // easier games per 100 positions searched
 constexpr std::uint64_t kLeastProofAllowance = 10'000;
