@@ -836,7 +836,8 @@ struct TSolver::TImpl {
   // their own.
   std::array<std::int16_t, kMaxTiles> keptMate{};  // -1: the tile may pair with any match
   std::uint64_t branchSerial = 0;
-  std::uint64_t branchPositionsLeft = 0, branchPositions = 0;
+  std::uint64_t branchPositionsLeft = 0;  // in this search over pairings
+  std::uint64_t branchPositions = 0;      // in every one of the board
 
   void SearchKeepingPairs() {
     const auto savedPairings = classPairings;
@@ -867,7 +868,6 @@ struct TSolver::TImpl {
   // sequence in the path) when one found clears the real game.
   TSolveAnswer PairingsAnswer(std::uint64_t allowance, std::uint64_t positions) {
     branchPositionsLeft = positions;
-    branchPositions = 0;
     waysState = ++pairingsRound;
     for (int g = 1; g < kMaxGroups; ++g) {
       const auto s = static_cast<std::size_t>(g);
@@ -1104,6 +1104,7 @@ struct TSolver::TImpl {
     failedSplits.fill(0);
     removedTop = pathLength = moveTop = 0;
     pairingsRound = 0;
+    branchPositions = 0;
     nodes = 0;
     aborted = false;
     // The salt keeps other boards' entries from answering; taken from the board itself, the
@@ -1162,11 +1163,12 @@ TSolveResult TSolver::Solve(const TSolverBoard& board, std::uint64_t nodeLimit) 
     return s.RelaxedLostAtStart(upTo >= 2);
   };
   // A board the search leaves open longer gets the search over pairings too, briefly at first.
+  // Its branches' real searches count against its allowance, and each round may search up to
+  // the node limit in them, apart from the limit of the search over moves.
   std::uint64_t used = 0;
   std::uint64_t pairingsDue = kFirstPairingsAfter;
   const auto settledByPairings = [&](std::uint64_t allowance) {
-    const TSolveAnswer answer = s.PairingsAnswer(allowance, nodeLimit - used);
-    used += s.branchPositions;
+    const TSolveAnswer answer = s.PairingsAnswer(allowance, nodeLimit);
     won = answer == TSolveAnswer::Winnable;
     complete = answer != TSolveAnswer::Unknown;
     return complete;
@@ -1193,7 +1195,7 @@ TSolveResult TSolver::Solve(const TSolverBoard& board, std::uint64_t nodeLimit) 
   }
   if (!won && !complete && tested < 2) complete = lostAtRoot(2);
   if (!won && !complete) settledByPairings(std::max(kLeastProofAllowance, nodeLimit / 2));
-  result.Nodes = used;
+  result.Nodes = used + s.branchPositions;
   result.Answer = won        ? TSolveAnswer::Winnable
                   : complete ? TSolveAnswer::NotWinnable
                              : TSolveAnswer::Unknown;

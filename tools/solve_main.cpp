@@ -25,7 +25,8 @@ constexpr std::string_view kUsage =
     "  --classic    each dragon matches only itself\n"
     "  --uniform    uniform permutations of the face list instead of the game's own dealing\n"
     "  --jobs N     threads (every core); the answers do not depend on it\n"
-    "  --nodes N    positions the solver may search per deal before it answers unknown (2000000)\n"
+    "  --nodes N    positions the search over moves may visit per deal before it answers\n"
+    "               unknown (2000000); each search over pairings may visit as many again\n"
     "  --show       print the first deal's answer, the positions searched and a winning sequence\n"
     "  --answers    print every deal's answer (W, N or U), one line per deal\n";
 
