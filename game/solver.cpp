@@ -69,7 +69,6 @@ constexpr std::uint64_t kWideTestAfter = 20'000;
 // half as many as the limit, so that a small limit keeps the whole answer quick.
 constexpr std::uint64_t kFirstPairingsAfter = 4'000;
 constexpr std::uint64_t kPairingsGrowth = 4;
-constexpr std::uint64_t kPairingsShare = 100;  // easier games per 100 positions searched
 constexpr std::uint64_t kLeastProofAllowance = 10'000;
 
 std::uint64_t Luby(std::uint64_t n) {  // 1 1 2 1 1 2 4 1 1 2 ...
@@ -573,8 +572,9 @@ struct TSolver::TImpl {
       for (const int t : pairings[0].Pairs[static_cast<std::size_t>(k)])
         mayPairCount[static_cast<std::size_t>(t)] = 0;
     for (int w = 0; w < pairingCount[static_cast<std::size_t>(g)]; ++w) {
+      if (((ways >> w) & 1U) == 0) continue;
       const TPairing& way = pairings[static_cast<std::size_t>(w)];
-      for (int k = 0; k < way.Count && ((ways >> w) & 1U) != 0; ++k) {
+      for (int k = 0; k < way.Count; ++k) {
         const auto [a, b] = way.Pairs[static_cast<std::size_t>(k)];
         AddPartner(a, b);
         AddPartner(b, a);
@@ -1181,7 +1181,7 @@ TSolveResult TSolver::Solve(const TSolverBoard& board, std::uint64_t nodeLimit) 
     }
     if (used >= pairingsDue) {
       pairingsDue *= kPairingsGrowth;
-      if (settledByPairings(used * kPairingsShare / 100)) break;
+      if (settledByPairings(used)) break;
     }
     s.nodes = 0;
     s.nodeLimit = std::min(nodeLimit - used, RestartUnit(s.count) * Luby(restart));
