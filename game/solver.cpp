@@ -833,7 +833,7 @@ struct TSolver::TImpl {
   // fixed classes taken only in their pairs decides the branch: searched, it closes the branch
   // when lost, is the win when won, and leaves the proof open when it runs out of positions.
   // Its positions are lost only for these pairings, so they go to the table under a salt of
-  // their own.
+  // their own, numbered from each board's start as the board's own salt is taken from it.
   std::array<std::int16_t, kMaxTiles> keptMate{};  // -1: the tile may pair with any match
   std::uint64_t branchSerial = 0;
   std::uint64_t branchPositionsLeft = 0;  // in this search over pairings
@@ -1103,7 +1103,7 @@ struct TSolver::TImpl {
     UnbanTo(0);
     failedSplits.fill(0);
     removedTop = pathLength = moveTop = 0;
-    pairingsRound = 0;
+    pairingsRound = branchSerial = 0;
     branchPositions = 0;
     nodes = 0;
     aborted = false;
